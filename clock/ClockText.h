@@ -1,0 +1,18 @@
+#pragma once
+
+#include "clock/DateTime.h"
+
+#include <string>
+
+// The text of a value under a strftime-style format (C locale, '#' drops leading zeros):
+// "Invalid DateTime" for an unusable value, empty for Null, a bad format or more than 255 bytes.
+std::string FormatDateTime(const DateTime& value, const std::string& format);
+
+// FormatDateTime, never empty: "Bad Format" stands in for an empty result.
+std::string FormatClockText(const DateTime& value, const std::string& format);
+
+// True when the format holds the line-break mark, backslash followed by 'n'.
+bool IsMultiLineFormat(const std::string& format);
+
+// Every line-break mark, left to right without overlap, becomes one line feed.
+std::string ExpandLineBreaks(const std::string& text);

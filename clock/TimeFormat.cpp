@@ -1,0 +1,163 @@
+#include "clock/TimeFormat.h"
+
+#include "clock/TextWriter.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr const char* SHORT_WEEKDAYS[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr const char* LONG_WEEKDAYS[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                         "Thursday", "Friday", "Saturday"};
+constexpr const char* SHORT_MONTHS[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr const char* LONG_MONTHS[] = {"January", "February", "March",     "April",
+                                       "May",     "June",     "July",      "August",
+                                       "September", "October", "November", "December"};
+
+bool InRange(int value, int low, int high) {
+    return value >= low && value <= high;
+}
+
+// One conversion of the language. Every field is tested before it is used: a tm out of range
+// fails the text rather than reading past a table.
+class Conversion {
+public:
+    Conversion(const std::tm& t, TextWriter& out) : m_t(t), m_out(out) {}
+
+    bool Write(unsigned char code, bool alternate) {
+        switch (code) {
+        case 'a':
+            return Weekday() && m_out.Append(SHORT_WEEKDAYS[m_t.tm_wday]);
+        case 'A':
+            return Weekday() && m_out.Append(LONG_WEEKDAYS[m_t.tm_wday]);
+        case 'b':
+            return Month() && m_out.Append(SHORT_MONTHS[m_t.tm_mon]);
+        case 'B':
+            return Month() && m_out.Append(LONG_MONTHS[m_t.tm_mon]);
+        case 'c':
+            return Date(alternate) && m_out.Append(" ", 1) && Time();
+        case 'd':
+            return Day() && m_out.AppendNumber(m_t.tm_mday, 2, alternate);
+        case 'H':
+            return Hour() && m_out.AppendNumber(m_t.tm_hour, 2, alternate);
+        case 'I':
+            return Hour() && m_out.AppendNumber(m_t.tm_hour % 12 == 0 ? 12 : m_t.tm_hour % 12, 2,
+                                                alternate);
+        case 'j':
+            return YearDay() && m_out.AppendNumber(m_t.tm_yday + 1, 3, alternate);
+        case 'm':
+            return Month() && m_out.AppendNumber(m_t.tm_mon + 1, 2, alternate);
+        case 'M':
+            return Minute() && m_out.AppendNumber(m_t.tm_min, 2, alternate);
+        case 'p':
+            return Hour() && m_out.Append(m_t.tm_hour < 12 ? "AM" : "PM", 2);
+        case 'S':
+            return Second() && m_out.AppendNumber(m_t.tm_sec, 2, alternate);
+        case 'U':
+            return Weekday() && YearDay() &&
+                   m_out.AppendNumber((m_t.tm_yday + 7 - m_t.tm_wday) / 7, 2, alternate);
+        case 'w':
+            return Weekday() && m_out.AppendNumber(m_t.tm_wday, 1, false);
+        case 'W':
+            return Weekday() && YearDay() &&
+                   m_out.AppendNumber((m_t.tm_yday + 7 - (m_t.tm_wday + 6) % 7) / 7, 2,
+                                      alternate);
+        case 'x':
+            return Date(alternate);
+        case 'X':
+            return Time();
+        case 'y':
+            return Century() && m_out.AppendNumber(m_t.tm_year % 100, 2, alternate);
+        case 'Y':
+            return FullYear() && m_out.AppendNumber(m_t.tm_year + 1900, 4, alternate);
+        case 'z':
+        case 'Z':
+            return m_out.Append(StandardZoneName());
+        case '%':
+            return m_out.Append("%", 1);
+        case 0x04:
+        case '\r':
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool Weekday() const { return InRange(m_t.tm_wday, 0, 6); }
+    bool Month() const { return InRange(m_t.tm_mon, 0, 11); }
+    bool Day() const { return InRange(m_t.tm_mday, 1, 31); }
+    bool Hour() const { return InRange(m_t.tm_hour, 0, 23); }
+    bool Minute() const { return InRange(m_t.tm_min, 0, 59); }
+    bool Second() const { return InRange(m_t.tm_sec, 0, 59); }
+    bool YearDay() const { return InRange(m_t.tm_yday, 0, 365); }
+    bool Century() const { return m_t.tm_year >= 0; }
+    bool FullYear() const { return InRange(m_t.tm_year, -1900, 8099); }
+
+    // "MM/dd/yy", or "dddd, MMMM dd, yyyy"; the numbers keep their zeros in either picture.
+    bool Date(bool alternate) {
+        if (!Month() || !Day() || !Century()) {
+            return false;
+        }
+        if (!alternate) {
+            return m_out.AppendNumber(m_t.tm_mon + 1, 2, false) && m_out.Append("/", 1) &&
+                   m_out.AppendNumber(m_t.tm_mday, 2, false) && m_out.Append("/", 1) &&
+                   m_out.AppendNumber(m_t.tm_year % 100, 2, false);
+        }
+        return Weekday() && FullYear() && m_out.Append(LONG_WEEKDAYS[m_t.tm_wday]) &&
+               m_out.Append(", ", 2) && m_out.Append(LONG_MONTHS[m_t.tm_mon]) &&
+               m_out.Append(" ", 1) && m_out.AppendNumber(m_t.tm_mday, 2, false) &&
+               m_out.Append(", ", 2) && m_out.AppendNumber(m_t.tm_year + 1900, 4, false);
+    }
+
+    // "HH:mm:ss"
+    bool Time() {
+        return Hour() && Minute() && Second() && m_out.AppendNumber(m_t.tm_hour, 2, false) &&
+               m_out.Append(":", 1) && m_out.AppendNumber(m_t.tm_min, 2, false) &&
+               m_out.Append(":", 1) && m_out.AppendNumber(m_t.tm_sec, 2, false);
+    }
+
+    const std::tm& m_t;
+    TextWriter& m_out;
+};
+
+} // namespace
+
+const char* StandardZoneName() {
+#ifdef _WIN32
+    const char* name = _tzname[0];
+#else
+    const char* name = tzname[0];
+#endif
+    return name != nullptr ? name : "";
+}
+
+std::size_t FormatTime(const std::tm& t, const char* format, std::size_t formatLength,
+                       char (&buffer)[TIME_TEXT_BUFFER_SIZE]) {
+    TextWriter out(buffer, TIME_TEXT_BUFFER_SIZE);
+    Conversion conversion(t, out);
+    const char* p = format;
+    const char* const end = format + formatLength;
+    while (p != end) {
+        const auto* percent = static_cast<const char*>(std::memchr(p, '%', end - p));
+        const char* const textEnd = percent != nullptr ? percent : end;
+        if (!out.Append(p, textEnd - p)) {
+            return out.Fail();
+        }
+        if (percent == nullptr) {
+            break;
+        }
+        p = percent + 1;
+        bool alternate = false;
+        if (p != end && *p == '#') {
+            alternate = true;
+            ++p;
+        }
+        if (p == end || !conversion.Write(static_cast<unsigned char>(*p), alternate)) {
+            return out.Fail();
+        }
+        ++p;
+    }
+    return out.Finish();
+}
