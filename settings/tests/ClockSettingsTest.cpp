@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -280,7 +281,8 @@ TEST_P(ClockSettingsBadValueTest, LoadsAsStoredThenSavesProperTypes) {
 
     ClockSettings s;
     LoadSettings(s);
-    EXPECT_EQ(s.Format, expected.Format) << HexBytes(s.Format);
+    EXPECT_EQ(s.Format.size(), expected.Format.size());
+    EXPECT_TRUE(s.Format == expected.Format) << HexBytes(s.Format);
     EXPECT_EQ(s.Alignment, expected.Alignment);
     EXPECT_EQ(s.BoldText, expected.BoldText);
     EXPECT_EQ(s.ShadowText, expected.ShadowText);

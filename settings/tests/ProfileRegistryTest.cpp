@@ -163,7 +163,8 @@ TEST_P(ProfileReadTest, TakesTheStoredBytes) {
 
     CProfile profile("\\" + Key(), true, FALSE);
     const std::string text = profile.GetString("", "Value", STRING_DEFAULT);
-    EXPECT_EQ(text, row.text) << HexBytes(text);
+    EXPECT_EQ(text.size(), row.text.size());
+    EXPECT_TRUE(text == row.text) << HexBytes(text);
 
     const int expected = row.intRead ? row.number : INT_DEFAULT;
     EXPECT_EQ(profile.GetInt("", "Value", INT_DEFAULT), expected);
@@ -172,6 +173,7 @@ TEST_P(ProfileReadTest, TakesTheStoredBytes) {
 }
 
 const std::string BIG_TEXT(65535, 'x');
+const std::string HUGE_TEXT(1 << 20, 'h');
 
 INSTANTIATE_TEST_SUITE_P(Rows, ProfileReadTest, ::testing::Values(
     ReadRow{"sz", REG_SZ, Bytes("hello", 6), "hello", false, 0},
@@ -183,6 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ProfileReadTest, ::testing::Values(
     ReadRow{"sz without terminator", REG_SZ, Bytes("abc", 3), "abc", true, 0x00636261},
     ReadRow{"sz of 64 KB", REG_SZ, BIG_TEXT + '\0', BIG_TEXT, false, 0},
     ReadRow{"sz of 64 KB without terminator", REG_SZ, BIG_TEXT, BIG_TEXT, false, 0},
+    ReadRow{"sz of 1 MB", REG_SZ, HUGE_TEXT + '\0', HUGE_TEXT, false, 0},
     ReadRow{"dword 1800", REG_DWORD, DwordBytes(1800), "\x08\x07", true, 1800},
     ReadRow{"dword 0x31", REG_DWORD, DwordBytes(0x31), "1", true, 0x31},
     ReadRow{"dword 0", REG_DWORD, DwordBytes(0), "", true, 0},
