@@ -1,0 +1,6 @@
+#pragma once
+// A static text or picture control.
+
+#include "uiframework/Wnd.h"
+
+class CStatic : public CWnd {};
