@@ -1,0 +1,36 @@
+#include "band/CategoryRegistration.h"
+
+#include "comframework/ComPtr.h"
+
+#include <comcat.h>
+
+namespace {
+
+class CComInitialization {
+public:
+    CComInitialization() noexcept : m_hr(CoInitialize(nullptr)) {}
+    ~CComInitialization() {
+        if (SUCCEEDED(m_hr))
+            CoUninitialize();
+    }
+    CComInitialization(const CComInitialization&) = delete;
+    CComInitialization& operator=(const CComInitialization&) = delete;
+
+private:
+    HRESULT m_hr;
+};
+
+}  // namespace
+
+bool UpdateImplementedCategory(REFCLSID clsid, REFGUID catid, bool bRegister) noexcept {
+    CComInitialization com;
+    comframework::ComPtr<ICatRegister> catRegister;
+    HRESULT hr = CoCreateInstance(CLSID_StdComponentCategoriesMgr, nullptr, CLSCTX_INPROC_SERVER,
+                                  IID_ICatRegister, catRegister.PutVoid());
+    if (FAILED(hr))
+        return false;
+    CATID ids[1] = {catid};
+    hr = bRegister ? catRegister->RegisterClassImplCategories(clsid, 1, ids)
+                   : catRegister->UnRegisterClassImplCategories(clsid, 1, ids);
+    return SUCCEEDED(hr);
+}
