@@ -88,17 +88,18 @@ std::string CProfile::GetString(const std::string& strSection, const std::string
         return strDefault;
     }
 
+    // A value that grew since the size query fails here (ERROR_MORE_DATA) and gives the
+    // default. A smaller count is normal: for strings the narrow size query may report the
+    // stored UTF-16 size, larger than the converted text.
     DWORD cbRead = cbSize;
     if (::RegQueryValueExA(hKey, strName.c_str(), nullptr, nullptr,
-                           reinterpret_cast<BYTE*>(buffer.data()), &cbRead) != ERROR_SUCCESS)
-        return strDefault;
-    // Changed by someone else between the two queries: what we hold is neither version.
-    if (cbRead != cbSize)
+                           reinterpret_cast<BYTE*>(buffer.data()), &cbRead) != ERROR_SUCCESS ||
+        cbRead > cbSize)
         return strDefault;
 
     // Data without a zero byte (any type, or a string stored without its terminator) is
     // taken whole; the bounds are those of the bytes read, never beyond.
-    const auto itEnd = std::find(buffer.begin(), buffer.end(), '\0');
+    const auto itEnd = std::find(buffer.begin(), buffer.begin() + cbRead, '\0');
     return std::string(buffer.begin(), itEnd);
 }
 
