@@ -46,6 +46,12 @@ constexpr Date CivilFromDays(std::int64_t z) {
     return Date{static_cast<std::int32_t>(y), m, d};
 }
 
+// 1 = 1 January.
+constexpr std::uint32_t DayOfYear(const Date& date) {
+    constexpr std::uint16_t before[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    return before[date.month - 1] + date.day + (date.month > 2 && IsLeapYear(date.year) ? 1 : 0);
+}
+
 // 0 = Sunday. 1 January 1970 was a Thursday.
 constexpr std::uint32_t WeekdayFromDays(std::int64_t z) {
     return static_cast<std::uint32_t>(z >= -4 ? (z + 4) % 7 : (z + 5) % 7 + 6);

@@ -80,9 +80,10 @@ bool ToCalendarTime(const DateTime& value, CalendarTime& c) {
     if (!(days > static_cast<double>(FIRST_DAY - 1) && days < static_cast<double>(LAST_DAY + 1))) {
         return false;
     }
-    const double whole = std::trunc(days);
-    std::int64_t dayNumber = static_cast<std::int64_t>(whole);
-    auto seconds = static_cast<std::int64_t>(std::fabs(days - whole) * 86400.0 + 0.5);
+    // In range, the conversion truncates toward zero as the encoding wants.
+    std::int64_t dayNumber = static_cast<std::int64_t>(days);
+    auto seconds =
+        static_cast<std::int32_t>(std::fabs(days - static_cast<double>(dayNumber)) * 86400.0 + 0.5);
     if (seconds >= 86400) {
         // Rounded up to midnight: the next calendar day.
         seconds = 0;
@@ -97,7 +98,7 @@ bool ToCalendarTime(const DateTime& value, CalendarTime& c) {
     c.month = static_cast<std::uint16_t>(date.month);
     c.day = static_cast<std::uint16_t>(date.day);
     c.dayOfWeek = static_cast<std::uint16_t>(civil::WeekdayFromDays(z));
-    c.dayOfYear = static_cast<std::uint16_t>(z - civil::DaysFromCivil(date.year, 1, 1) + 1);
+    c.dayOfYear = static_cast<std::uint16_t>(civil::DayOfYear(date));
     c.hour = static_cast<std::uint16_t>(seconds / 3600);
     c.minute = static_cast<std::uint16_t>(seconds / 60 % 60);
     c.second = static_cast<std::uint16_t>(seconds % 60);

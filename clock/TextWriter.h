@@ -20,8 +20,25 @@ public:
 
     [[nodiscard]] bool Append(const char* text) { return Append(text, std::strlen(text)); }
 
+    [[nodiscard]] bool Put(char c) {
+        if (Room() == 0) {
+            return false;
+        }
+        m_buffer[m_size++] = c;
+        return true;
+    }
+
     // Decimal, zero-padded to width; with minimal, just the digits (zero is "0").
-    [[nodiscard]] bool AppendNumber(unsigned value, unsigned width, bool minimal);
+    [[nodiscard]] bool AppendNumber(unsigned value, unsigned width, bool minimal) {
+        const unsigned digits = CountDigits(value);
+        const unsigned length = minimal || digits >= width ? digits : width;
+        if (length > Room()) {
+            return false;
+        }
+        WriteDigits(m_buffer + m_size, value, length);
+        m_size += length;
+        return true;
+    }
 
     // Writes the terminator after the text, or an empty text after a failure.
     std::size_t Finish() {
@@ -36,6 +53,44 @@ public:
     std::size_t Size() const { return m_size; }
 
 private:
+    static unsigned CountDigits(unsigned value) {
+        unsigned digits = 1;
+        for (; value >= 10000; value /= 10000) {
+            digits += 4;
+        }
+        return digits + (value >= 10) + (value >= 100) + (value >= 1000);
+    }
+
+    // The digits of value, right-aligned in length bytes, zeros in front.
+    static void WriteDigits(char* out, unsigned value, unsigned length) {
+        static constexpr char DIGIT_PAIRS[] = "00010203040506070809"
+                                              "10111213141516171819"
+                                              "20212223242526272829"
+                                              "30313233343536373839"
+                                              "40414243444546474849"
+                                              "50515253545556575859"
+                                              "60616263646566676869"
+                                              "70717273747576777879"
+                                              "80818283848586878889"
+                                              "90919293949596979899";
+        char* p = out + length;
+        while (value >= 100) {
+            const unsigned pair = (value % 100) * 2;
+            value /= 100;
+            *--p = DIGIT_PAIRS[pair + 1];
+            *--p = DIGIT_PAIRS[pair];
+        }
+        if (value >= 10) {
+            *--p = DIGIT_PAIRS[value * 2 + 1];
+            *--p = DIGIT_PAIRS[value * 2];
+        } else {
+            *--p = static_cast<char>('0' + value);
+        }
+        while (p != out) {
+            *--p = '0';
+        }
+    }
+
     std::size_t Room() const { return m_capacity - 1 - m_size; }
 
     char* m_buffer;

@@ -6,14 +6,22 @@
 
 namespace {
 
+struct Name {
+    const char* text;
+    unsigned length;
+};
+
+// The abbreviations are all three letters long.
 constexpr const char* SHORT_WEEKDAYS[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-constexpr const char* LONG_WEEKDAYS[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                         "Thursday", "Friday", "Saturday"};
+constexpr Name LONG_WEEKDAYS[] = {{"Sunday", 6},   {"Monday", 6}, {"Tuesday", 7},
+                                  {"Wednesday", 9}, {"Thursday", 8}, {"Friday", 6},
+                                  {"Saturday", 8}};
 constexpr const char* SHORT_MONTHS[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr const char* LONG_MONTHS[] = {"January", "February", "March",     "April",
-                                       "May",     "June",     "July",      "August",
-                                       "September", "October", "November", "December"};
+constexpr Name LONG_MONTHS[] = {{"January", 7},   {"February", 8}, {"March", 5},
+                                {"April", 5},     {"May", 3},      {"June", 4},
+                                {"July", 4},      {"August", 6},   {"September", 9},
+                                {"October", 7},   {"November", 8}, {"December", 8}};
 
 bool InRange(int value, int low, int high) {
     return value >= low && value <= high;
@@ -28,15 +36,15 @@ public:
     bool Write(unsigned char code, bool alternate) {
         switch (code) {
         case 'a':
-            return Weekday() && m_out.Append(SHORT_WEEKDAYS[m_t.tm_wday]);
+            return Weekday() && m_out.Append(SHORT_WEEKDAYS[m_t.tm_wday], 3);
         case 'A':
-            return Weekday() && m_out.Append(LONG_WEEKDAYS[m_t.tm_wday]);
+            return Weekday() && Append(LONG_WEEKDAYS[m_t.tm_wday]);
         case 'b':
-            return Month() && m_out.Append(SHORT_MONTHS[m_t.tm_mon]);
+            return Month() && m_out.Append(SHORT_MONTHS[m_t.tm_mon], 3);
         case 'B':
-            return Month() && m_out.Append(LONG_MONTHS[m_t.tm_mon]);
+            return Month() && Append(LONG_MONTHS[m_t.tm_mon]);
         case 'c':
-            return Date(alternate) && m_out.Append(" ", 1) && Time();
+            return Date(alternate) && m_out.Put(' ') && Time();
         case 'd':
             return Day() && m_out.AppendNumber(m_t.tm_mday, 2, alternate);
         case 'H':
@@ -75,7 +83,7 @@ public:
         case 'Z':
             return m_out.Append(StandardZoneName());
         case '%':
-            return m_out.Append("%", 1);
+            return m_out.Put('%');
         case 0x04:
         case '\r':
             return true;
@@ -85,6 +93,8 @@ public:
     }
 
 private:
+    bool Append(const Name& name) { return m_out.Append(name.text, name.length); }
+
     bool Weekday() const { return InRange(m_t.tm_wday, 0, 6); }
     bool Month() const { return InRange(m_t.tm_mon, 0, 11); }
     bool Day() const { return InRange(m_t.tm_mday, 1, 31); }
@@ -101,24 +111,24 @@ private:
             return false;
         }
         if (!alternate) {
-            return m_out.AppendNumber(m_t.tm_mon + 1, 2, false) && m_out.Append("/", 1) &&
-                   m_out.AppendNumber(m_t.tm_mday, 2, false) && m_out.Append("/", 1) &&
+            return m_out.AppendNumber(m_t.tm_mon + 1, 2, false) && m_out.Put('/') &&
+                   m_out.AppendNumber(m_t.tm_mday, 2, false) && m_out.Put('/') &&
                    m_out.AppendNumber(m_t.tm_year % 100, 2, false);
         }
-        return Weekday() && FullYear() && m_out.Append(LONG_WEEKDAYS[m_t.tm_wday]) &&
-               m_out.Append(", ", 2) && m_out.Append(LONG_MONTHS[m_t.tm_mon]) &&
-               m_out.Append(" ", 1) && m_out.AppendNumber(m_t.tm_mday, 2, false) &&
+        return Weekday() && FullYear() && Append(LONG_WEEKDAYS[m_t.tm_wday]) &&
+               m_out.Append(", ", 2) && Append(LONG_MONTHS[m_t.tm_mon]) &&
+               m_out.Put(' ') && m_out.AppendNumber(m_t.tm_mday, 2, false) &&
                m_out.Append(", ", 2) && m_out.AppendNumber(m_t.tm_year + 1900, 4, false);
     }
 
     // "HH:mm:ss"
     bool Time() {
         return Hour() && Minute() && Second() && m_out.AppendNumber(m_t.tm_hour, 2, false) &&
-               m_out.Append(":", 1) && m_out.AppendNumber(m_t.tm_min, 2, false) &&
-               m_out.Append(":", 1) && m_out.AppendNumber(m_t.tm_sec, 2, false);
+               m_out.Put(':') && m_out.AppendNumber(m_t.tm_min, 2, false) &&
+               m_out.Put(':') && m_out.AppendNumber(m_t.tm_sec, 2, false);
     }
 
-    const std::tm& m_t;
+    const std::tm m_t; // a copy: the writer's char stores cannot alias it
     TextWriter& m_out;
 };
 
@@ -140,15 +150,13 @@ std::size_t FormatTime(const std::tm& t, const char* format, std::size_t formatL
     const char* p = format;
     const char* const end = format + formatLength;
     while (p != end) {
-        const auto* percent = static_cast<const char*>(std::memchr(p, '%', end - p));
-        const char* const textEnd = percent != nullptr ? percent : end;
-        if (!out.Append(p, textEnd - p)) {
-            return out.Fail();
+        const char c = *p++;
+        if (c != '%') {
+            if (!out.Put(c)) {
+                return out.Fail();
+            }
+            continue;
         }
-        if (percent == nullptr) {
-            break;
-        }
-        p = percent + 1;
         bool alternate = false;
         if (p != end && *p == '#') {
             alternate = true;

@@ -1,0 +1,162 @@
+// The clock text against glibc's strftime on the same tm, and the cost of reading the clock.
+// Allocations are counted by a replaced global operator new and shown per iteration.
+#include "clock/ClockText.h"
+#include "clock/DateTime.h"
+#include "clock/TimeFormat.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <new>
+#include <string>
+
+namespace {
+
+long g_allocations = 0;
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size != 0 ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+const std::string DEFAULT_FORMAT = "%a %#m/%#d\\n%#I:%M %p";
+const char* const DEFAULT_FORMAT_GLIBC = "%a %-m/%-d\\n%-I:%M %p";
+const std::string LONG_FORMAT = "%A, %B %d, %Y %H:%M:%S %p (day %j, weeks %U/%W, %a %b %y) %X %x";
+const std::string SHORT_FORMAT = "%#I:%M %p";
+
+DateTime Sample() {
+    CalendarTime c;
+    c.year = 2009;
+    c.month = 3;
+    c.day = 3;
+    c.hour = 9;
+    c.minute = 5;
+    c.second = 7;
+    return FromCalendarTime(c);
+}
+
+std::tm SampleTm() {
+    CalendarTime c;
+    if (!ToCalendarTime(Sample(), c)) {
+        std::abort();
+    }
+    std::tm t{};
+    t.tm_sec = c.second;
+    t.tm_min = c.minute;
+    t.tm_hour = c.hour;
+    t.tm_mday = c.day;
+    t.tm_mon = c.month - 1;
+    t.tm_year = c.year - 1900;
+    t.tm_wday = c.dayOfWeek;
+    t.tm_yday = c.dayOfYear - 1;
+    return t;
+}
+
+void CountAllocations(benchmark::State& state, long before) {
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations - before),
+                                                  benchmark::Counter::kAvgIterations);
+}
+
+void RunFormatClockText(benchmark::State& state, const std::string& format) {
+    const DateTime value = Sample();
+    const long before = g_allocations;
+    for (auto _ : state) {
+        std::string text = FormatClockText(value, format);
+        benchmark::DoNotOptimize(text.data());
+    }
+    CountAllocations(state, before);
+}
+
+void RunFormatTime(benchmark::State& state, const std::string& format) {
+    const std::tm t = SampleTm();
+    char buffer[TIME_TEXT_BUFFER_SIZE];
+    const long before = g_allocations;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FormatTime(t, format.c_str(), format.size(), buffer));
+        benchmark::ClobberMemory();
+    }
+    CountAllocations(state, before);
+}
+
+void RunStrftime(benchmark::State& state, const char* format) {
+    const std::tm t = SampleTm();
+    char buffer[TIME_TEXT_BUFFER_SIZE];
+    const long before = g_allocations;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(std::strftime(buffer, sizeof buffer, format, &t));
+        benchmark::ClobberMemory();
+    }
+    CountAllocations(state, before);
+}
+
+void BM_FormatClockText_Default(benchmark::State& state) {
+    RunFormatClockText(state, DEFAULT_FORMAT);
+}
+void BM_FormatTime_Default(benchmark::State& state) {
+    RunFormatTime(state, DEFAULT_FORMAT);
+}
+void BM_Strftime_Default(benchmark::State& state) {
+    RunStrftime(state, DEFAULT_FORMAT_GLIBC);
+}
+void BM_FormatClockText_Long(benchmark::State& state) {
+    RunFormatClockText(state, LONG_FORMAT);
+}
+void BM_FormatTime_Long(benchmark::State& state) {
+    RunFormatTime(state, LONG_FORMAT);
+}
+void BM_Strftime_Long(benchmark::State& state) {
+    RunStrftime(state, LONG_FORMAT.c_str());
+}
+void BM_FormatClockText_Short(benchmark::State& state) {
+    RunFormatClockText(state, SHORT_FORMAT);
+}
+
+// What the band does on a tick with the default format: the text, then its line breaks.
+void BM_ClockTextWithLineBreaks_Default(benchmark::State& state) {
+    const DateTime value = Sample();
+    const long before = g_allocations;
+    for (auto _ : state) {
+        std::string text = ExpandLineBreaks(FormatClockText(value, DEFAULT_FORMAT));
+        benchmark::DoNotOptimize(text.data());
+    }
+    CountAllocations(state, before);
+}
+
+void BM_GetCurrentDateTime(benchmark::State& state) {
+    const long before = g_allocations;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(GetCurrentDateTime());
+    }
+    CountAllocations(state, before);
+}
+
+} // namespace
+
+BENCHMARK(BM_FormatClockText_Default);
+BENCHMARK(BM_FormatTime_Default);
+BENCHMARK(BM_Strftime_Default);
+BENCHMARK(BM_FormatClockText_Long);
+BENCHMARK(BM_FormatTime_Long);
+BENCHMARK(BM_Strftime_Long);
+BENCHMARK(BM_FormatClockText_Short);
+BENCHMARK(BM_ClockTextWithLineBreaks_Default);
+BENCHMARK(BM_GetCurrentDateTime);
+
+BENCHMARK_MAIN();
