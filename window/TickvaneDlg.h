@@ -8,6 +8,7 @@
 #include <string>
 
 #include "clock/DateTime.h"
+#include "reminder/InputClock.h"
 #include "settings/ClockSettings.h"
 #include "uiframework/Dialog.h"
 #include "uiframework/Font.h"
@@ -16,6 +17,8 @@
 #include "window/ThemeHandle.h"
 
 inline constexpr UINT_PTR CLOCK_TIMER_ID = 666;
+
+class CTooltipDlg;
 
 class CTickvaneDlg : public CDialog {
 public:
@@ -47,6 +50,11 @@ public:
     void ResetWorkingTime();
     void CheckWorkingTime();
     void ShowBreakWarning(const DateTimeSpan& elapsed);
+    // The band object lets go of the window. False: no reminder is open; destroy and delete
+    // as usual. True: the popup was told to close, the window is destroyed and the band object
+    // forgotten; the object deletes itself (saving the settings) once the reminder has
+    // returned, so the caller must release it without deleting it.
+    [[nodiscard]] bool ReleaseWhileReminding();
 
     std::string m_strPrevText;
     CBandCallbacks* m_pBand;
@@ -66,6 +74,10 @@ public:
     NowFunction m_pfnNow = &GetCurrentDateTime;
     // The visual-style calls; tests set their own before the window is created.
     IThemeApi* m_pThemeApi = &SystemThemeApi();
+    // The last-input time and tick count for idle detection; tests set their own.
+    IInputClock* m_pInputClock = &SystemInputClock();
+    CTooltipDlg* m_pReminder = nullptr;  // the open popup, while m_bInReminder
+    bool m_bReleasedWhileReminding = false;
 
 protected:
     BOOL OnInitDialog() override;

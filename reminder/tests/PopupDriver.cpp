@@ -1,0 +1,125 @@
+#include "reminder/tests/PopupDriver.h"
+
+#include <algorithm>
+
+namespace remindertest {
+
+namespace {
+
+CPopupDriver* g_pDriver = nullptr;
+constexpr char SETTINGS_KEY[] = "Software\\Zembrel\\TickvaneXP";
+
+BOOL CALLBACK CollectPopup(HWND hwnd, LPARAM lParam) {
+    char className[16] = {};
+    ::GetClassNameA(hwnd, className, sizeof(className));
+    if (std::string(className) == "#32770" && ::IsWindowVisible(hwnd))
+        reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hwnd);
+    return TRUE;
+}
+
+std::string WindowText(HWND hwnd) {
+    char text[512] = {};
+    ::GetWindowTextA(hwnd, text, sizeof(text));
+    return text;
+}
+
+}  // namespace
+
+std::vector<HWND> VisiblePopups() {
+    std::vector<HWND> popups;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &CollectPopup, reinterpret_cast<LPARAM>(&popups));
+    return popups;
+}
+
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+    const DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start > timeoutMs)
+            return done();
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        if (!done())
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return true;
+}
+
+CPopupDriver::CPopupDriver(std::vector<CPopupDriver::Step> steps, DWORD timeoutMs)
+    : m_steps(std::move(steps)), m_dwDeadline(::GetTickCount() + timeoutMs) {
+    g_pDriver = this;
+    m_idTimer = ::SetTimer(nullptr, 0, 20, &CPopupDriver::OnTimer);
+}
+
+CPopupDriver::~CPopupDriver() {
+    ::KillTimer(nullptr, m_idTimer);
+    g_pDriver = nullptr;
+}
+
+void CALLBACK CPopupDriver::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_pDriver)
+        g_pDriver->RunStep();
+}
+
+void CPopupDriver::RunStep() {
+    const std::vector<HWND> popups = VisiblePopups();
+    m_nMostAtOnce = std::max(m_nMostAtOnce, static_cast<int>(popups.size()));
+    for (HWND popup : popups) {
+        const bool known = std::any_of(m_seen.begin(), m_seen.end(),
+                                       [popup](const SeenPopup& s) { return s.hwnd == popup; });
+        if (known)
+            continue;
+        SeenPopup seen;
+        seen.hwnd = popup;
+        seen.title = WindowText(popup);
+        seen.text = WindowText(::GetDlgItem(popup, 208));
+        seen.owner = ::GetWindow(popup, GW_OWNER);
+        seen.ownerEnabled = seen.owner && ::IsWindowEnabled(seen.owner);
+        ::GetWindowRect(popup, &seen.rect);
+        m_seen.push_back(seen);
+    }
+    const HWND popup = popups.empty() ? nullptr : popups.front();
+
+    if (static_cast<LONG>(::GetTickCount() - m_dwDeadline) > 0) {
+        m_bTimedOut = true;
+        for (HWND p : popups)
+            ::PostMessageA(p, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+    if (m_steps.empty()) {
+        if (popup)
+            ::PostMessageA(popup, WM_KEYUP, VK_SPACE, 0xC0000001);
+        return;
+    }
+    if (!Finished() && m_steps[m_nextStep](popup))
+        ++m_nextStep;
+}
+
+void DeleteSettingsKey() { ::RegDeleteTreeA(HKEY_CURRENT_USER, SETTINGS_KEY); }
+
+bool ReadStoredInt(const char* section, const char* name, int* pValue) {
+    const std::string path = std::string(SETTINGS_KEY) + "\\" + section;
+    DWORD value = 0;
+    DWORD size = sizeof(value);
+    if (::RegGetValueA(HKEY_CURRENT_USER, path.c_str(), name, RRF_RT_REG_DWORD, nullptr, &value,
+                       &size) != ERROR_SUCCESS)
+        return false;
+    *pValue = static_cast<int>(value);
+    return true;
+}
+
+void StoreInt(const char* section, const char* name, int value) {
+    const std::string path = section && *section ? std::string(SETTINGS_KEY) + "\\" + section
+                                                 : std::string(SETTINGS_KEY);
+    HKEY hKey = nullptr;
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                          &hKey, nullptr) != ERROR_SUCCESS)
+        return;
+    const DWORD data = static_cast<DWORD>(value);
+    ::RegSetValueExA(hKey, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof(data));
+    ::RegCloseKey(hKey);
+}
+
+}  // namespace remindertest
