@@ -106,6 +106,29 @@ void RunStrftime(benchmark::State& state, const char* format) {
     CountAllocations(state, before);
 }
 
+// strftime doing the same whole job as FormatClockText: the split, the text, the string.
+void BM_StrftimeToString_Default(benchmark::State& state) {
+    const DateTime value = Sample();
+    const long before = g_allocations;
+    for (auto _ : state) {
+        CalendarTime c;
+        benchmark::DoNotOptimize(ToCalendarTime(value, c));
+        std::tm t{};
+        t.tm_sec = c.second;
+        t.tm_min = c.minute;
+        t.tm_hour = c.hour;
+        t.tm_mday = c.day;
+        t.tm_mon = c.month - 1;
+        t.tm_year = c.year - 1900;
+        t.tm_wday = c.dayOfWeek;
+        t.tm_yday = c.dayOfYear - 1;
+        char buffer[TIME_TEXT_BUFFER_SIZE];
+        std::string text(buffer, std::strftime(buffer, sizeof buffer, DEFAULT_FORMAT_GLIBC, &t));
+        benchmark::DoNotOptimize(text.data());
+    }
+    CountAllocations(state, before);
+}
+
 void BM_FormatClockText_Default(benchmark::State& state) {
     RunFormatClockText(state, DEFAULT_FORMAT);
 }
@@ -152,6 +175,7 @@ void BM_GetCurrentDateTime(benchmark::State& state) {
 BENCHMARK(BM_FormatClockText_Default);
 BENCHMARK(BM_FormatTime_Default);
 BENCHMARK(BM_Strftime_Default);
+BENCHMARK(BM_StrftimeToString_Default);
 BENCHMARK(BM_FormatClockText_Long);
 BENCHMARK(BM_FormatTime_Long);
 BENCHMARK(BM_Strftime_Long);
