@@ -2,7 +2,6 @@
 
 #include "clock/TextWriter.h"
 
-#include <cstring>
 
 namespace {
 
