@@ -1,0 +1,215 @@
+// The reminder inside a real band window: its one-second timer keeps ticking while the popup's
+// modal loop runs, and the band object may let go of the window meanwhile.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "reminder/InputClock.h"
+#include "reminder/PendingDeletion.h"
+#include "reminder/tests/HostWindow.h"
+#include "reminder/tests/PopupDriver.h"
+#include "resources/resource.h"
+#include "window/TickvaneDlg.h"
+
+namespace {
+
+using remindertest::CHostWindow;
+using remindertest::CPopupDriver;
+using remindertest::PumpUntil;
+using remindertest::ReadStoredInt;
+using remindertest::VisiblePopups;
+
+DWORD g_startTick = 0;
+
+// Wall-clock seconds as the tick count sees them, so that the clock text changes each second.
+DateTime TickingNow() {
+    DateTime now;
+    now.days = 46000.25 + ((::GetTickCount() - g_startTick) / 1000) / 86400.0;
+    return now;
+}
+
+// The real tick count, with the last input as long ago as the test says.
+class CIdleInputClock final : public IInputClock {
+public:
+    bool GetLastInputInfo(LASTINPUTINFO* plii) override {
+        plii->dwTime = ::GetTickCount() - idleMs;
+        return true;
+    }
+    DWORD GetTickCount() override { return ::GetTickCount(); }
+
+    DWORD idleMs = 0;
+};
+
+class CCountingBand final : public CBandCallbacks {
+public:
+    void OnFocusChange(BOOL) override { ++calls; }
+    bool ShowDateTimeProperties() override {
+        ++calls;
+        return true;
+    }
+    int calls = 0;
+};
+
+class BandReminderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        remindertest::DeleteSettingsKey();
+        g_startTick = ::GetTickCount();
+        m_pDlg = std::make_unique<CTickvaneDlg>(&band, host.ChildWnd());
+        m_pDlg->m_pfnNow = &TickingNow;
+        m_pDlg->m_pInputClock = &clock;
+        m_pDlg->SetFormat("%H:%M:%S");
+        m_pDlg->m_settings.IdleSecondsThreshold = 5;
+        m_pDlg->m_settings.WorkingSecondsThreshold = 0;  // reminds on the tick after a start
+        ASSERT_TRUE(m_pDlg->Create(IDD_TICKVANE_DIALOG, host.ChildWnd()));
+        m_hWndBand = m_pDlg->GetSafeHwnd();
+        ASSERT_EQ(TimeStatus::Valid, m_pDlg->m_dtWorkStart.status);  // started by the first check
+    }
+    void TearDown() override {
+        if (m_pDlg) {
+            m_pDlg->m_settings.TrackWorkingTime = false;
+            m_pDlg->DestroyWindow();
+            m_pDlg.reset();
+        }
+        EXPECT_EQ(0u, CPendingDeletion::Count());
+        remindertest::DeleteSettingsKey();
+    }
+
+    CHostWindow host;
+    CCountingBand band;
+    CIdleInputClock clock;
+    std::unique_ptr<CTickvaneDlg> m_pDlg;
+    HWND m_hWndBand = nullptr;
+};
+
+TEST_F(BandReminderTest, TicksGoOnInsideThePopupWithoutASecondOneAndAGapEndsThePeriod) {
+    CTickvaneDlg& dlg = *m_pDlg;
+    std::string lastText;
+    int textChanges = 0;
+    bool guardedDuringPopup = true;
+    bool gapEndedPeriod = false;
+    bool inputRestarted = false;
+    auto countText = [&] {
+        if (dlg.m_strText != lastText) {
+            lastText = dlg.m_strText;
+            ++textChanges;
+        }
+        guardedDuringPopup = guardedDuringPopup && dlg.m_bInReminder;
+    };
+    CPopupDriver driver({
+        [&](HWND popup) {
+            if (!popup)
+                return false;
+            lastText = dlg.m_strText;
+            // The options dialog's Apply runs the check from inside the popup too.
+            dlg.ApplySettings("%H:%M:%S", 1, 1, 0, false, false);
+            return true;
+        },
+        [&](HWND) {
+            countText();
+            return textChanges >= 3;
+        },
+        [&](HWND) {
+            clock.idleMs = 10000;  // a break in front of the popup
+            return true;
+        },
+        [&](HWND) {
+            countText();
+            gapEndedPeriod = dlg.m_dtWorkStart.status == TimeStatus::Invalid;
+            return gapEndedPeriod;
+        },
+        [&](HWND) {
+            clock.idleMs = 0;  // input again, the popup still open
+            return true;
+        },
+        [&](HWND) {
+            countText();
+            inputRestarted = dlg.m_dtWorkStart.status == TimeStatus::Valid;
+            return inputRestarted;
+        },
+        [&](HWND popup) {
+            ::PostMessageA(popup, WM_KEYUP, VK_SPACE, 0xC0000001);
+            return true;
+        },
+    });
+    ASSERT_TRUE(PumpUntil([&] { return driver.Finished() && !dlg.m_bInReminder; }));
+    dlg.m_settings.TrackWorkingTime = false;
+
+    EXPECT_FALSE(driver.TimedOut());
+    EXPECT_GE(textChanges, 3);
+    EXPECT_TRUE(guardedDuringPopup);
+    EXPECT_TRUE(gapEndedPeriod);
+    EXPECT_TRUE(inputRestarted);
+    ASSERT_EQ(1u, driver.Seen().size());
+    EXPECT_EQ(1, driver.MostAtOnce());
+    EXPECT_EQ(host.TopLevel(), driver.Seen()[0].owner);
+    EXPECT_FALSE(driver.Seen()[0].ownerEnabled);
+    EXPECT_TRUE(::IsWindowEnabled(host.TopLevel()));
+}
+
+TEST_F(BandReminderTest, WithoutAReminderTheBandObjectDeletesAsUsual) {
+    EXPECT_FALSE(m_pDlg->ReleaseWhileReminding());
+    EXPECT_TRUE(::IsWindow(m_hWndBand));
+    EXPECT_EQ(0u, CPendingDeletion::Count());
+}
+
+// What the band object's CloseDW does, with the popup on screen.
+TEST_F(BandReminderTest, ReleasedWhileRemindingClosesThePopupAndDeletesItselfAfterwards) {
+    bool deletesItself = false;
+    bool windowGoneAtOnce = false;
+    bool bandForgotten = false;
+    size_t heldMeanwhile = 0;
+    CPopupDriver driver({[&](HWND popup) {
+        if (!popup)
+            return false;
+        m_pDlg->ShowWindow(SW_HIDE);
+        CTickvaneDlg* pDlg = m_pDlg.get();
+        deletesItself = pDlg->ReleaseWhileReminding();
+        if (deletesItself)
+            (void)m_pDlg.release();
+        windowGoneAtOnce = !::IsWindow(m_hWndBand);
+        bandForgotten = deletesItself && pDlg->m_pBand == nullptr;
+        heldMeanwhile = CPendingDeletion::Count();
+        return true;
+    }});
+    ASSERT_TRUE(PumpUntil([&] {
+        return driver.Finished() && VisiblePopups().empty() && CPendingDeletion::Count() == 0;
+    }));
+    EXPECT_FALSE(driver.TimedOut());
+    ASSERT_TRUE(deletesItself);
+    EXPECT_TRUE(windowGoneAtOnce);
+    EXPECT_TRUE(bandForgotten);
+    EXPECT_EQ(1u, heldMeanwhile);
+    EXPECT_EQ(0, band.calls);
+    EXPECT_TRUE(::IsWindowEnabled(host.TopLevel()));
+
+    // The destructor ran: the settings were saved, and the popup stored its place.
+    char format[64] = {};
+    DWORD size = sizeof(format);
+    EXPECT_EQ(ERROR_SUCCESS, ::RegGetValueA(HKEY_CURRENT_USER, "Software\\Zembrel\\TickvaneXP",
+                                            "Format", RRF_RT_REG_SZ, nullptr, format, &size));
+    EXPECT_STREQ("%H:%M:%S", format);
+    int top = 0;
+    EXPECT_TRUE(ReadStoredInt("TooltipDlg", "Top", &top));
+}
+
+TEST_F(BandReminderTest, HostWindowDestroyedUnderThePopupEndsItAndLeavesTheObjectWhole) {
+    CPopupDriver driver({[&](HWND popup) {
+        if (!popup)
+            return false;
+        ::DestroyWindow(host.TopLevel());
+        return true;
+    }});
+    ASSERT_TRUE(PumpUntil([&] { return driver.Finished() && !m_pDlg->m_bInReminder; }));
+    EXPECT_FALSE(driver.TimedOut());
+    EXPECT_FALSE(::IsWindow(m_hWndBand));
+    EXPECT_EQ(nullptr, m_pDlg->GetSafeHwnd());
+    EXPECT_TRUE(VisiblePopups().empty());
+    EXPECT_FALSE(m_pDlg->ReleaseWhileReminding());
+    int top = 0;
+    EXPECT_TRUE(ReadStoredInt("TooltipDlg", "Top", &top));
+}
+
+}  // namespace
