@@ -179,17 +179,7 @@ STDMETHODIMP CTickvane::GetSizeMax(ULARGE_INTEGER*) {
     return E_NOTIMPL;
 }
 
-STDMETHODIMP CTickvane::QueryContextMenu(HMENU, UINT, UINT, UINT, UINT) {
-    return E_NOTIMPL;
-}
-
-STDMETHODIMP CTickvane::InvokeCommand(CMINVOKECOMMANDINFO*) {
-    return E_NOTIMPL;
-}
-
-STDMETHODIMP CTickvane::GetCommandString(UINT_PTR, UINT, UINT*, CHAR*, UINT) {
-    return E_NOTIMPL;
-}
+// IContextMenu and ShowDateTimeProperties: ContextMenu.cpp.
 
 STDMETHODIMP CTickvane::UIActivateIO(BOOL fActivate, MSG*) {
     if (fActivate && m_pBandWindow && m_pBandWindow->GetSafeHwnd())
@@ -209,10 +199,6 @@ void CTickvane::OnFocusChange(BOOL fSetFocus) {
     m_bFocus = fSetFocus;
     if (m_pInputObjectSite)
         (void)m_pInputObjectSite->OnFocusChangeIS(static_cast<IDeskBand*>(this), fSetFocus);
-}
-
-bool CTickvane::ShowDateTimeProperties() {
-    return false;
 }
 
 bool CTickvane::CreateBandWindow() noexcept {
@@ -241,12 +227,19 @@ void CTickvane::DestroyBandWindow() noexcept {
     std::unique_ptr<CTickvaneDlg> bandWindow = std::move(m_pBandWindow);
     std::unique_ptr<CWnd> parentWnd = std::move(m_pParentWnd);
     if (bandWindow) {
+        bool deletesItself = false;
         try {
-            bandWindow->DestroyWindow();
+            // With a reminder open the popup's modal loop still runs on the window's stack.
+            deletesItself = bandWindow->ReleaseWhileReminding();
+            if (!deletesItself)
+                bandWindow->DestroyWindow();
         } catch (...) {
             // The window is gone or going either way; the object still has to go.
         }
-        bandWindow.reset();
+        if (deletesItself)
+            (void)bandWindow.release();
+        else
+            bandWindow.reset();
     }
     if (parentWnd)
         (void)parentWnd->Detach();

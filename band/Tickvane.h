@@ -10,6 +10,7 @@
 #include "window/BandCallbacks.h"
 
 #include <windows.h>
+#include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 
@@ -77,6 +78,10 @@ public:
 
     // True when a band window object exists afterwards.
     bool CreateBandWindow() noexcept;
+
+    // How the Date/Time properties are launched; tests set their own.
+    using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
+    ShellExecuteFunction m_pfnShellExecute = &::ShellExecuteA;
 
     // A host that lets the object go without CloseDW still gets its band window torn down
     // as CloseDW does: the window holds a plain pointer back to this object and must not
