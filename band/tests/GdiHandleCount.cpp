@@ -1,5 +1,6 @@
 #include "band/tests/GdiHandleCount.h"
 
+#include <winternl.h>
 
 namespace {
 
@@ -16,13 +17,23 @@ static_assert(sizeof(GdiTableEntry) == 24, "Wine's GDI table entry");
 
 constexpr int GDI_TABLE_ENTRIES = 0x10000;
 constexpr size_t PEB_GDI_TABLE_OFFSET = 0xF8;
-constexpr size_t TEB_PEB_OFFSET = 0x60;
+
+const BYTE* ProcessEnvironmentBlock() {
+    using QueryFn = LONG(WINAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
+    auto query = reinterpret_cast<QueryFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationProcess")));
+    PROCESS_BASIC_INFORMATION info = {};
+    if (!query || query(GetCurrentProcess(), ProcessBasicInformation, &info, sizeof(info), nullptr) != 0)
+        return nullptr;
+    return reinterpret_cast<const BYTE*>(info.PebBaseAddress);
+}
 
 }  // namespace
 
 int CountGdiHandles() {
-    auto* teb = reinterpret_cast<const BYTE*>(NtCurrentTeb());
-    auto* peb = *reinterpret_cast<const BYTE* const*>(teb + TEB_PEB_OFFSET);
+    const BYTE* peb = ProcessEnvironmentBlock();
+    if (!peb)
+        return -1;
     auto* table = *reinterpret_cast<const GdiTableEntry* const*>(peb + PEB_GDI_TABLE_OFFSET);
     if (!table)
         return -1;
