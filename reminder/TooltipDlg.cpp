@@ -13,6 +13,7 @@ BEGIN_MESSAGE_MAP(CTooltipDlg, CDialog)
     ON_STN_CLICKED(IDC_TOOLTIP_TEXT, OnTextClicked)
     ON_STN_DBLCLK(IDC_TOOLTIP_TEXT, OnTextClicked)
     ON_MESSAGE(WM_KEYUP, OnKeyUp)
+    ON_MESSAGE(WM_SETFOCUS, OnSetFocus)
 END_MESSAGE_MAP()
 
 CTooltipDlg::CTooltipDlg(CWnd* pParent) : CDialog(IDD_TOOLTIP, pParent) {}
@@ -40,7 +41,10 @@ BOOL CTooltipDlg::OnInitDialog() {
         // Moving it here keeps the framework from centring it.
         SetWindowPos(nullptr, left, top, -1, -1, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    return TRUE;
+    // The default focus would go to the text, which swallows the key releases that are meant
+    // to close the popup: the popup takes the focus itself.
+    (void)SetFocus();
+    return FALSE;
 }
 
 LRESULT CTooltipDlg::OnDestroy(WPARAM, LPARAM) {
@@ -64,3 +68,6 @@ LRESULT CTooltipDlg::OnKeyUp(WPARAM, LPARAM) {
 }
 
 void CTooltipDlg::OnTextClicked() { EndDialog(IDOK); }
+
+// The dialog manager would hand the focus on to the text.
+LRESULT CTooltipDlg::OnSetFocus(WPARAM, LPARAM) { return 0; }

@@ -28,6 +28,7 @@ protected:
     LRESULT OnButtonUp(WPARAM wParam, LPARAM lParam);
     LRESULT OnKeyUp(WPARAM wParam, LPARAM lParam);
     void OnTextClicked();
+    LRESULT OnSetFocus(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 };

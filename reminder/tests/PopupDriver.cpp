@@ -99,8 +99,13 @@ void CPopupDriver::RunStep() {
 
 void DeleteSettingsKey() { ::RegDeleteTreeA(HKEY_CURRENT_USER, SETTINGS_KEY); }
 
+std::string SectionPath(const char* section) {
+    return section && *section ? std::string(SETTINGS_KEY) + "\\" + section
+                               : std::string(SETTINGS_KEY);
+}
+
 bool ReadStoredInt(const char* section, const char* name, int* pValue) {
-    const std::string path = std::string(SETTINGS_KEY) + "\\" + section;
+    const std::string path = SectionPath(section);
     DWORD value = 0;
     DWORD size = sizeof(value);
     if (::RegGetValueA(HKEY_CURRENT_USER, path.c_str(), name, RRF_RT_REG_DWORD, nullptr, &value,
@@ -111,8 +116,7 @@ bool ReadStoredInt(const char* section, const char* name, int* pValue) {
 }
 
 void StoreInt(const char* section, const char* name, int value) {
-    const std::string path = section && *section ? std::string(SETTINGS_KEY) + "\\" + section
-                                                 : std::string(SETTINGS_KEY);
+    const std::string path = SectionPath(section);
     HKEY hKey = nullptr;
     if (::RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
                           &hKey, nullptr) != ERROR_SUCCESS)

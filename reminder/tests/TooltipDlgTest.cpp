@@ -207,24 +207,29 @@ INSTANTIATE_TEST_SUITE_P(Rows, TooltipStoredPosition, ::testing::ValuesIn(STORED
                                     ValueName(info.param.left);
                          });
 
+HWND Popup(HWND popup) { return popup; }
+HWND Text(HWND popup) { return ::GetDlgItem(popup, IDC_TOOLTIP_TEXT); }
+// Where the system sends a key.
+HWND Focus(HWND) { return ::GetFocus(); }
+
 struct CloseRow {
     const char* name;
-    bool toText;  // sent to static 208 instead of the popup
+    HWND (*target)(HWND popup);
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
 };
 
 const CloseRow CLOSE_ROWS[] = {
-    {"LeftButtonUp", false, WM_LBUTTONUP, 0, MAKELPARAM(2, 2)},
-    {"MiddleButtonUp", false, WM_MBUTTONUP, 0, MAKELPARAM(2, 2)},
-    {"RightButtonUp", false, WM_RBUTTONUP, 0, MAKELPARAM(2, 2)},
-    {"ClickOnText", true, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5)},
-    {"DoubleClickOnText", true, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5)},
-    {"KeyUp", false, WM_KEYUP, VK_SHIFT, static_cast<LPARAM>(0xC0000001)},
-    {"Enter", false, WM_KEYDOWN, VK_RETURN, 1},
-    {"Escape", false, WM_KEYDOWN, VK_ESCAPE, 1},
-    {"CloseBox", false, WM_SYSCOMMAND, SC_CLOSE, 0},
+    {"LeftButtonUp", &Popup, WM_LBUTTONUP, 0, MAKELPARAM(2, 2)},
+    {"MiddleButtonUp", &Popup, WM_MBUTTONUP, 0, MAKELPARAM(2, 2)},
+    {"RightButtonUp", &Popup, WM_RBUTTONUP, 0, MAKELPARAM(2, 2)},
+    {"ClickOnText", &Text, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5)},
+    {"DoubleClickOnText", &Text, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5)},
+    {"KeyUp", &Focus, WM_KEYUP, VK_SHIFT, static_cast<LPARAM>(0xC0000001)},
+    {"Enter", &Focus, WM_KEYDOWN, VK_RETURN, 1},
+    {"Escape", &Focus, WM_KEYDOWN, VK_ESCAPE, 1},
+    {"CloseBox", &Popup, WM_SYSCOMMAND, SC_CLOSE, 0},
 };
 
 class TooltipClose : public TooltipDlgTest, public ::testing::WithParamInterface<CloseRow> {};
@@ -238,8 +243,8 @@ TEST_P(TooltipClose, EndsThePopupAndStoresWhereItWas) {
                             return false;
                         ::SetWindowPos(popup, nullptr, x, y, 0, 0,
                                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-                        const HWND target =
-                            row.toText ? ::GetDlgItem(popup, IDC_TOOLTIP_TEXT) : popup;
+                        const HWND target = row.target(popup);
+                        EXPECT_NE(nullptr, target);
                         ::PostMessageA(target, row.message, row.wParam, row.lParam);
                         return true;
                     },
@@ -286,6 +291,24 @@ TEST_F(TooltipDlgTest, DraggingByTheCaptionDoesNotCloseIt) {
     ASSERT_TRUE(ReadStoredInt("TooltipDlg", "Left", &left));
     EXPECT_EQ(300, top);
     EXPECT_EQ(400, left);
+}
+
+TEST_F(TooltipDlgTest, KeepsTheKeyboardFocusWhenActivatedAgain) {
+    const HWND other = ::CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 10, 10,
+                                         100, 40, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, other);
+    HWND focusAfter = nullptr;
+    RunPopup(host, {[&](HWND popup) {
+                        if (!popup)
+                            return false;
+                        ::SetActiveWindow(other);
+                        ::SetActiveWindow(popup);
+                        focusAfter = ::GetFocus();
+                        ::PostMessageA(focusAfter, WM_KEYUP, 'A', 0xC0000001);
+                        return true;
+                    }});
+    ::DestroyWindow(other);
+    EXPECT_NE(nullptr, focusAfter);
 }
 
 TEST_F(TooltipDlgTest, ReopensWhereTheLastOneClosed) {
