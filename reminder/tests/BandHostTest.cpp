@@ -169,17 +169,23 @@ TEST_F(BandHostTest, ZeroWorkingThresholdShowsTheReminderAndAKeyReleaseDismisses
     EXPECT_EQ(S_OK, m_pBand->CloseDW(0));
 }
 
-// The shell closes and lets go of the band while the popup waits: the popup goes, the module
-// stays loaded until the band window has been deleted after it, and the settings are saved.
-TEST_F(BandHostTest, CloseDWAndReleaseWhileTheReminderIsOpen) {
-    HRESULT closed = E_FAIL;
-    HWND bandWindowAfterClose = reinterpret_cast<HWND>(1);
+// The shell lets go of the band while the popup waits, with or without CloseDW first: the
+// popup goes, the module stays loaded until the band window has been deleted after it, and the
+// settings are saved.
+class BandHostTeardown : public BandHostTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BandHostTeardown, WhileTheReminderIsOpen) {
+    const bool closeFirst = GetParam();
+    HRESULT closed = S_OK;
+    HWND bandWindowAfterClose = nullptr;
     HRESULT canUnloadMeanwhile = S_OK;
     CPopupDriver driver({[&](HWND popup) {
         if (!popup)
             return false;
-        closed = m_pBand->CloseDW(0);
-        (void)m_pBand->GetWindow(&bandWindowAfterClose);
+        if (closeFirst) {
+            closed = m_pBand->CloseDW(0);
+            (void)m_pBand->GetWindow(&bandWindowAfterClose);
+        }
         ReleaseBand();
         canUnloadMeanwhile = m_pfnCanUnload();
         return true;
@@ -199,5 +205,10 @@ TEST_F(BandHostTest, CloseDWAndReleaseWhileTheReminderIsOpen) {
     int alignment = -1;
     EXPECT_TRUE(ReadStoredInt("", "Alignment", &alignment));  // written by the deletion only
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, BandHostTeardown, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "CloseDWThenRelease" : "ReleaseOnly");
+                         });
 
 }  // namespace

@@ -142,6 +142,8 @@ TEST_F(TooltipDlgTest, FirstShowingIsCentredOverTheOwnerWhichIsDisabledMeanwhile
 }
 
 constexpr int MISSING = 0x7FFFFFFF;
+// Values at or above this stand for the monitor's right or bottom edge plus (value - END).
+constexpr int END = 0x40000000;
 
 struct StoredRow {
     int top;
@@ -149,28 +151,37 @@ struct StoredRow {
     bool applied;
 };
 
-// The single monitor of the test display is 1280 x 1024 at 0, 0.
+// The test display has a single monitor.
 const StoredRow STORED_ROWS[] = {
     {100, 200, true},
     {0, 0, true},
-    {1023, 1279, true},
+    {END - 1, END - 1, true},
     {-32768, 200, false},
     {100, -32768, false},
     {-32768, -32768, false},
     {100, MISSING, false},
     {MISSING, 200, false},
-    {1024, 1279, false},
-    {100, 1280, false},
+    {END, END - 1, false},
+    {100, END, false},
     {-1, 100, false},
-    {5000, 5000, false},
+    {END + 5000, END + 5000, false},
     {-32767, 10, false},
 };
+
+int Resolve(int value, LONG end) {
+    return value != MISSING && value >= END - 0x10000 ? end + (value - END) : value;
+}
 
 class TooltipStoredPosition : public TooltipDlgTest,
                               public ::testing::WithParamInterface<StoredRow> {};
 
 TEST_P(TooltipStoredPosition, IsAppliedOnlyWhenBothAreSetAndThePointIsOnAMonitor) {
-    const StoredRow& row = GetParam();
+    const StoredRow& given = GetParam();
+    MONITORINFO mi = {};
+    mi.cbSize = sizeof(mi);
+    ::GetMonitorInfoA(::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &mi);
+    const StoredRow row = {Resolve(given.top, mi.rcMonitor.bottom),
+                           Resolve(given.left, mi.rcMonitor.right), given.applied};
     if (row.top != MISSING)
         StoreInt("TooltipDlg", "Top", row.top);
     if (row.left != MISSING)
@@ -198,6 +209,11 @@ TEST_P(TooltipStoredPosition, IsAppliedOnlyWhenBothAreSetAndThePointIsOnAMonitor
 std::string ValueName(int value) {
     if (value == MISSING)
         return "Missing";
+    if (value >= END - 0x10000) {
+        const int offset = value - END;
+        return offset < 0 ? "EndMinus" + std::to_string(-offset)
+                          : "EndPlus" + std::to_string(offset);
+    }
     return value < 0 ? "Minus" + std::to_string(-value) : std::to_string(value);
 }
 
