@@ -8,7 +8,9 @@ namespace comframework {
 template <typename T>
 class CComContainedObject final : public T {
 public:
-    explicit CComContainedObject(IUnknown* pUnkOuter) noexcept : m_pUnkOuter(pUnkOuter) {}
+    // Not noexcept: T's construction may throw (std::bad_alloc), and CreateInstance turns that
+    // into E_OUTOFMEMORY.
+    explicit CComContainedObject(IUnknown* pUnkOuter) : m_pUnkOuter(pUnkOuter) {}
 
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
         return m_pUnkOuter->QueryInterface(riid, ppv);

@@ -7,6 +7,7 @@
 
 #include <objbase.h>
 
+#include <type_traits>
 #include <vector>
 
 std::string TestProgramDir() {

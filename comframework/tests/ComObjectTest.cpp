@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 using namespace comframework;
 
 namespace {
@@ -18,7 +20,11 @@ const CLSID CLSID_Other = {0x9C1D3E2A, 0x5B4F, 0x4E6D, {0x8A, 0x7B, 0x0C, 0x1D, 
 
 class CProbe : public CComObjectRoot, public CComCoClass<CProbe, &CLSID_Probe>, public IPersist {
 public:
-    CProbe() { ++s_nLive; }
+    CProbe() {
+        if (s_bThrowOnConstruction)
+            throw std::bad_alloc();
+        ++s_nLive;
+    }
 
     static const InterfaceEntry* GetInterfaceTable() noexcept {
         static const InterfaceEntry table[] = {
@@ -44,12 +50,14 @@ public:
 
     static int s_nLive;
     static int s_nFinalReleases;
+    static bool s_bThrowOnConstruction;
 
 protected:
     ~CProbe() { --s_nLive; }
 };
 int CProbe::s_nLive = 0;
 int CProbe::s_nFinalReleases = 0;
+bool CProbe::s_bThrowOnConstruction = false;
 
 // A controlling IUnknown that holds an aggregated inner object.
 class COuter final : public IUnknown {
@@ -229,6 +237,20 @@ TEST_F(ComObjectTest, ReferencesTakenDuringTeardownDoNotDestroyTwice) {
     EXPECT_EQ(1, CProbe::s_nFinalReleases);
     EXPECT_EQ(0, CProbe::s_nLive);
     EXPECT_EQ(0, g_testModule.GetLockCount());
+}
+
+TEST_F(ComObjectTest, AllocationFailureInConstructionIsOutOfMemory) {
+    ComPtr<IClassFactory> factory = Factory();
+    CProbe::s_bThrowOnConstruction = true;
+    for (bool aggregate : {false, true}) {
+        COuter outer;
+        void* p = reinterpret_cast<void*>(1);
+        EXPECT_EQ(E_OUTOFMEMORY, factory->CreateInstance(aggregate ? &outer : nullptr, IID_IUnknown, &p))
+            << "aggregate " << aggregate;
+        EXPECT_EQ(nullptr, p);
+        EXPECT_EQ(1, g_testModule.GetLockCount()) << "aggregate " << aggregate;
+    }
+    CProbe::s_bThrowOnConstruction = false;
 }
 
 }  // namespace
