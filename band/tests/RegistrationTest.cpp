@@ -236,6 +236,43 @@ TEST_F(RegistrationTest, ModulePathWithAQuoteIsWrittenOnce) {
     RemoveDirectoryA(dir.c_str());
 }
 
+TEST_F(RegistrationTest, ModulePathThatFillsTheBufferFailsRegistration) {
+    char temp[MAX_PATH] = {};
+    ASSERT_NE(0u, GetTempPathA(MAX_PATH, temp));
+    // Nested folders and a long file name, so that the DLL's full path is longer than MAX_PATH.
+    std::vector<std::string> dirs;
+    std::string dir = std::string(temp) + "tickvane-long";
+    for (;;) {
+        dirs.push_back(dir);
+        ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) << dir;
+        if (dir.size() > 180)
+            break;
+        dir += "\\" + std::string(40, 'd');
+    }
+    std::string copy = dir + "\\TickvaneXP" + std::string(MAX_PATH + 10 - dir.size() - 16, 'x') + ".dll";
+    ASSERT_GT(copy.size(), static_cast<size_t>(MAX_PATH));
+    ASSERT_TRUE(CopyFileA(dll.Path().c_str(), copy.c_str(), FALSE)) << GetLastError();
+
+    // regsvr32's code for a failing DllRegisterServer; nothing is left behind.
+    EXPECT_EQ(5, RunAndWait("regsvr32.exe /s " + Quoted(copy)));
+    EXPECT_FALSE(KeyExists(ClsidKey()));
+    EXPECT_FALSE(KeyExists("Zembrel.TickvaneXP"));
+
+    // The narrow loader refuses such a path; the wide one, as regsvr32 uses, takes it.
+    std::wstring wide(copy.begin(), copy.end());
+    HMODULE module = LoadLibraryW(wide.c_str());
+    ASSERT_NE(nullptr, module) << GetLastError();
+    auto registerServer = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(
+        reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
+    ASSERT_NE(nullptr, registerServer);
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER), registerServer());
+    FreeLibrary(module);
+
+    DeleteFileA(copy.c_str());
+    for (auto it = dirs.rbegin(); it != dirs.rend(); ++it)
+        RemoveDirectoryA(it->c_str());
+}
+
 TEST(ModuleResources, IdentifiersAgreeAcrossCodeScriptAndTypeLibrary) {
     CTestDll& dll = CTestDll::Get();
     HRSRC info = FindResourceA(dll.Module(), MAKEINTRESOURCEA(102), "REGISTRY");
