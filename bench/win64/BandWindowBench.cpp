@@ -1,0 +1,111 @@
+// Cost of the band window's tick without a repaint, and of one repaint of the default text,
+// under the real window, timer message and paint path.
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "reminder/InputClock.h"
+#include "resources/resource.h"
+#include "window/TickvaneDlg.h"
+
+namespace {
+
+DateTime g_fixed{45000.5, TimeStatus::Valid};
+DateTime FixedNow() { return g_fixed; }
+
+class IdleInputClock : public IInputClock {
+public:
+    bool GetLastInputInfo(LASTINPUTINFO* plii) override {
+        plii->dwTime = 0;
+        return true;
+    }
+    DWORD GetTickCount() override { return 0x10000000; }
+};
+
+LRESULT CALLBACK ParentProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+template <typename F>
+double MicrosecondsPerCall(int iterations, F&& body) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < iterations; ++i)
+        body();
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    return std::chrono::duration<double, std::micro>(elapsed).count() / iterations;
+}
+
+}  // namespace
+
+int main() {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = &ParentProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "TickvaneBenchParent";
+    ::RegisterClassA(&wc);
+    const HWND hWndParent = ::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0,
+                                              0, 400, 60, nullptr, nullptr, wc.hInstance, nullptr);
+    CWnd parent;
+    parent.Attach(hWndParent);
+
+    IdleInputClock idle;
+    auto dlg = std::make_unique<CTickvaneDlg>(nullptr, &parent);
+    dlg->m_pInputClock = &idle;
+    dlg->m_settings.TrackWorkingTime = false;
+    dlg->Create(IDD_TICKVANE_DIALOG, &parent);
+    dlg->SetWindowPos(nullptr, 0, 0, 120, 40, SWP_NOZORDER | SWP_NOACTIVATE);
+    dlg->ShowWindow(SW_SHOWNA);
+    dlg->UpdateWindow();
+    dlg->m_nForceTicks = 0;
+    const HWND hWnd = dlg->GetSafeHwnd();
+
+    winhandle::UniqueHdc memoryDc(::CreateCompatibleDC(nullptr));
+    winhandle::UniqueHBitmap bitmap(::CreateBitmap(120, 40, 1, 32, nullptr));
+    const HGDIOBJ oldBitmap = ::SelectObject(memoryDc.get(), bitmap.get());
+
+    constexpr int TICKS = 200000;
+    constexpr int PAINTS = 20000;
+    for (int round = 0; round < 3; ++round) {
+        // The real clock: the default text changes once a minute, so almost no tick repaints.
+        dlg->m_pfnNow = &GetCurrentDateTime;
+        const double tickReal = MicrosecondsPerCall(TICKS, [&] {
+            ::SendMessageA(hWnd, WM_TIMER, CLOCK_TIMER_ID, 0);
+        });
+        ::ValidateRect(hWnd, nullptr);
+        dlg->m_pfnNow = &FixedNow;
+        dlg->UpdateClockText(false);
+        ::ValidateRect(hWnd, nullptr);
+        const double tickFixed = MicrosecondsPerCall(TICKS, [&] {
+            ::SendMessageA(hWnd, WM_TIMER, CLOCK_TIMER_ID, 0);
+        });
+        const double drawing = MicrosecondsPerCall(PAINTS, [&] { dlg->Paint(memoryDc.get()); });
+        const double repaint = MicrosecondsPerCall(PAINTS, [&] {
+            ::InvalidateRect(hWnd, nullptr, TRUE);
+            ::UpdateWindow(hWnd);
+        });
+        const std::string text = dlg->m_strText;
+        dlg->m_strText.clear();
+        const double emptyRepaint = MicrosecondsPerCall(PAINTS, [&] {
+            ::InvalidateRect(hWnd, nullptr, TRUE);
+            ::UpdateWindow(hWnd);
+        });
+        dlg->m_strText = text;
+        std::printf("round %d, format \"%s\":\n"
+                    "  tick without repaint: %.2f us with the real clock, %.2f us with a fixed time\n"
+                    "  drawing the text into a memory DC: %.1f us\n"
+                    "  repaint (InvalidateRect + UpdateWindow): %.1f us; of an empty text: %.1f us\n",
+                    round, dlg->GetFormat().c_str(), tickReal, tickFixed, drawing, repaint,
+                    emptyRepaint);
+    }
+    ::SelectObject(memoryDc.get(), oldBitmap);
+
+    dlg->DestroyWindow();
+    dlg.reset();
+    parent.Detach();
+    ::DestroyWindow(hWndParent);
+    return 0;
+}
