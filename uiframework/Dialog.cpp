@@ -245,6 +245,9 @@ void CDialog::EndDialog(int nResult) {
     if (m_bInModal) {
         m_nModalResult = nResult;
         m_bContinueModal = false;
+        // Wakes the loop should it be waiting on an empty queue.
+        if (m_hWnd)
+            ::PostMessageA(m_hWnd, WM_NULL, 0, 0);
     } else if (m_hWnd) {
         ::EndDialog(m_hWnd, nResult);
     }

@@ -35,8 +35,10 @@ int GetTaskbarEdgePart(ITaskbarGeometry& geometry) {
     APPBARDATA abd = {};
     abd.cbSize = sizeof(abd);
     abd.hWnd = hWndTray;
-    // An unanswered query leaves the zeroed rectangle: square at the corner, part 2.
-    geometry.GetTaskbarPos(&abd);
+    // Without an answer the rectangle would read as a square taskbar (part 2): take the bottom,
+    // as when there is no taskbar at all.
+    if (!geometry.GetTaskbarPos(&abd))
+        return TBP_BACKGROUNDBOTTOM;
     RECT rc = abd.rc;
 
     MONITORINFO mi = {};

@@ -19,6 +19,7 @@ protected:
 
 ITaskbarGeometry& SystemTaskbarGeometry();
 
-// 1 bottom (also without a "Shell_TrayWnd" window), 2 right, 3 top, 4 left.
+// 1 bottom (also without a "Shell_TrayWnd" window or an answer to the position query),
+// 2 right, 3 top, 4 left.
 int GetTaskbarEdgePart();
 int GetTaskbarEdgePart(ITaskbarGeometry& geometry);

@@ -13,7 +13,7 @@ public:
         askedWindow = pData->hWnd;
         askedSize = pData->cbSize;
         pData->rc = taskbar;
-        return TRUE;
+        return answered;
     }
     bool GetMonitorOfRect(const RECT& rect, MONITORINFO* pInfo) override {
         askedRect = rect;
@@ -27,6 +27,7 @@ public:
     RECT taskbar = {};
     RECT monitor = {0, 0, 1280, 1024};
     bool monitorKnown = true;
+    UINT_PTR answered = TRUE;
     HWND askedWindow = nullptr;
     DWORD askedSize = 0;
     RECT askedRect = {};
@@ -69,6 +70,14 @@ TEST(TaskbarEdgeTest, PartForEachEdge) {
         EXPECT_EQ(sizeof(APPBARDATA), geometry.askedSize);
         EXPECT_TRUE(::EqualRect(&c.taskbar, &geometry.askedRect));
     }
+}
+
+TEST(TaskbarEdgeTest, UnansweredQueryGivesBottom) {
+    uitest::TestWindow tray{RECT{0, 994, 1280, 1024}, true, "Shell_TrayWnd", WS_EX_TOPMOST};
+    FakeGeometry geometry;
+    geometry.taskbar = RECT{0, 0, 0, 0};
+    geometry.answered = FALSE;
+    EXPECT_EQ(1, GetTaskbarEdgePart(geometry));
 }
 
 TEST(TaskbarEdgeTest, SystemAnswerUnderWineIsBottom) {
