@@ -61,6 +61,8 @@ public:
     HWND BandHwnd() const;
     HWND Taskbar() const { return m_hwndTaskbar; }
     HWND SiteWindow() const { return m_hwndSite; }
+    // The site object, for a band made elsewhere (from the built DLL).
+    IUnknown* SiteObject() const { return m_pSite; }
 
     // InvokeCommand with a command offset.
     HRESULT Invoke(UINT offset);
