@@ -139,16 +139,15 @@ TEST_F(ModalDialogTest, OwnerActiveAgainAfterTheRun) {
     uitest::TestWindow owner{RECT{100, 100, 500, 400}};
     ::SetActiveWindow(owner.hwnd());
     CProbeDlg dlg(IDD_TEST_PLAIN, ParentInside(owner));
-    HWND activeInside = nullptr;
+    bool dialogActive = false;
     dlg.onStep = [&](CProbeDlg& d) {
-        activeInside = ::GetActiveWindow();
+        dialogActive = ::GetActiveWindow() == d.m_hWnd;
         d.EndDialog(IDOK);
     };
     dlg.DoModal();
     EXPECT_EQ(dlg.m_hWnd, nullptr);
-    if (activeInside != nullptr) {
-        EXPECT_EQ(owner.hwnd(), ::GetActiveWindow());
-    }
+    EXPECT_TRUE(dialogActive) << "showing activates the dialog";
+    EXPECT_EQ(owner.hwnd(), ::GetActiveWindow());
 }
 
 struct CentreCase {

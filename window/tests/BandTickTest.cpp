@@ -6,6 +6,7 @@
 
 #include "BandTestSupport.h"
 #include "clock/ClockText.h"
+#include "resources/resource.h"
 #include "settings/ClockSettings.h"
 
 namespace bandtest {
@@ -223,6 +224,22 @@ TEST_F(BandTickTest, DestroyReleasesThemeFontAndTimer) {
     EXPECT_FALSE(dlg->m_hTheme);
     EXPECT_FALSE(::KillTimer(dlg->GetSafeHwnd(), CLOCK_TIMER_ID)) << "already killed";
     dlg->DestroyWindow();
+}
+
+TEST_F(BandTickTest, TemplateMakesAHiddenTransparentChild) {
+    auto dlg = MakeBand();
+    ASSERT_TRUE(dlg->Create(IDD_TICKVANE_DIALOG, &parent));
+    const DWORD style = dlg->GetStyle();
+    EXPECT_EQ(static_cast<DWORD>(WS_CHILD | WS_CLIPSIBLINGS),
+              style & (WS_CHILD | WS_CLIPSIBLINGS | WS_VISIBLE | WS_POPUP | WS_CAPTION));
+    EXPECT_TRUE(dlg->GetExStyle() & WS_EX_TRANSPARENT);
+    EXPECT_EQ(parent.GetSafeHwnd(), dlg->GetParent());
+    RECT units = {0, 0, 81, 13};
+    ::MapDialogRect(dlg->GetSafeHwnd(), &units);
+    RECT rc = {};
+    dlg->GetWindowRect(&rc);
+    EXPECT_EQ(units.right, rc.right - rc.left);
+    EXPECT_EQ(units.bottom, rc.bottom - rc.top);
 }
 
 TEST_F(BandTickTest, TimerRunsOnceInitialised) {
