@@ -9,10 +9,12 @@
 
 namespace {
 
+constexpr UINT WM_DELETE_PENDING = WM_APP + 0x51;
+
 struct PendingEntry {
     CWnd* pWnd;
-    DWORD dwThreadId;
-    UINT_PTR idTimer;  // 0 until scheduled
+    HWND hWndMessage;  // null until scheduled
+    WNDPROC pfnStatic;
     std::unique_ptr<comframework::CModuleLock> pLock;
 };
 
@@ -35,7 +37,7 @@ bool CPendingDeletion::Hold(CWnd* pWnd) noexcept {
     try {
         auto lock = std::make_unique<comframework::CModuleLock>();
         std::lock_guard<std::mutex> guard(PendingMutex());
-        PendingList().push_back(PendingEntry{pWnd, ::GetCurrentThreadId(), 0, std::move(lock)});
+        PendingList().push_back(PendingEntry{pWnd, nullptr, nullptr, std::move(lock)});
         return true;
     } catch (...) {
         return false;
@@ -43,17 +45,30 @@ bool CPendingDeletion::Hold(CWnd* pWnd) noexcept {
 }
 
 void CPendingDeletion::Schedule(CWnd* pWnd) noexcept {
+    // A system class, subclassed: a class of the module's own would outlive an unloaded module.
+    const HWND hWnd = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                        nullptr, nullptr);
+    if (!hWnd)
+        return;
+    bool scheduled = false;
     try {
         std::lock_guard<std::mutex> guard(PendingMutex());
         for (PendingEntry& entry : PendingList()) {
-            if (entry.pWnd != pWnd || entry.idTimer != 0)
+            if (entry.pWnd != pWnd || entry.hWndMessage)
                 continue;
-            entry.idTimer = ::SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &CPendingDeletion::OnTimer);
-            return;
+            entry.hWndMessage = hWnd;
+            entry.pfnStatic = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
+                hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CPendingDeletion::MessageWndProc)));
+            scheduled = ::PostMessageA(hWnd, WM_DELETE_PENDING, 0, 0) != FALSE;
+            if (!scheduled)
+                entry.hWndMessage = nullptr;
+            break;
         }
     } catch (...) {
-        // The mutex could not be taken: the object stays held.
+        scheduled = false;
     }
+    if (!scheduled)
+        ::DestroyWindow(hWnd);
 }
 
 std::size_t CPendingDeletion::Count() noexcept {
@@ -65,26 +80,37 @@ std::size_t CPendingDeletion::Count() noexcept {
     }
 }
 
-void CALLBACK CPendingDeletion::OnTimer(HWND, UINT, UINT_PTR idEvent, DWORD) {
-    ::KillTimer(nullptr, idEvent);
+LRESULT CALLBACK CPendingDeletion::MessageWndProc(HWND hWnd, UINT message, WPARAM wParam,
+                                                  LPARAM lParam) {
     PendingEntry taken = {};
+    WNDPROC pfnStatic = nullptr;
     try {
         std::lock_guard<std::mutex> guard(PendingMutex());
         std::vector<PendingEntry>& list = PendingList();
-        const DWORD dwThreadId = ::GetCurrentThreadId();
         for (auto it = list.begin(); it != list.end(); ++it) {
-            if (it->idTimer == idEvent && it->dwThreadId == dwThreadId) {
+            if (it->hWndMessage != hWnd)
+                continue;
+            pfnStatic = it->pfnStatic;
+            if (message == WM_DELETE_PENDING) {
                 taken = std::move(*it);
                 list.erase(it);
-                break;
             }
+            break;
         }
     } catch (...) {
-        return;
+        return 0;
     }
-    // Outside the lock: the destructor saves the settings. The module lock goes last.
+    // Outside the lock: whatever runs now may send this window messages of its own.
+    if (!taken.pWnd) {
+        return pfnStatic ? ::CallWindowProcA(pfnStatic, hWnd, message, wParam, lParam)
+                         : ::DefWindowProcA(hWnd, message, wParam, lParam);
+    }
+    ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(taken.pfnStatic));
+    ::DestroyWindow(hWnd);
+    // The destructor saves the settings; the module lock goes last.
     try {
         delete taken.pWnd;
     } catch (...) {
     }
+    return 0;
 }

@@ -134,18 +134,15 @@ protected:
     IDeskBand* m_pBand = nullptr;
 };
 
+// What the system delivers for a key released over the popup. Not SendInput: the input time it
+// sets is shared by every program of the prefix, and would make their reminders due.
 void ReleaseKey(WORD vk) {
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-    ::SendInput(1, &input, sizeof(input));
-    input.ki.dwFlags = KEYEVENTF_KEYUP;
-    ::SendInput(1, &input, sizeof(input));
+    ::PostMessageA(::GetFocus(), WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001));
 }
 
 TEST_F(BandHostTest, ZeroWorkingThresholdShowsTheReminderAndAKeyReleaseDismissesIt) {
     CPopupDriver driver({[](HWND popup) {
-        if (!popup || ::GetForegroundWindow() != popup)
+        if (!popup || ::GetFocus() != popup)
             return false;
         ReleaseKey(VK_SHIFT);
         return true;

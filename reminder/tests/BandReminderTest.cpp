@@ -195,6 +195,36 @@ TEST_F(BandReminderTest, ReleasedWhileRemindingClosesThePopupAndDeletesItselfAft
     EXPECT_TRUE(ReadStoredInt("TooltipDlg", "Top", &top));
 }
 
+void CALLBACK QuitAfterTimeout(HWND, UINT, UINT_PTR, DWORD) { ::PostQuitMessage(1); }
+
+// A host that ends its message loop right after letting go: the deletion still comes first.
+TEST_F(BandReminderTest, ReleasedWhileRemindingIsDeletedBeforeTheHostsLoopEnds) {
+    bool deletesItself = false;
+    CPopupDriver driver({[&](HWND popup) {
+        if (!popup)
+            return false;
+        deletesItself = m_pDlg->ReleaseWhileReminding();
+        if (deletesItself)
+            (void)m_pDlg.release();
+        ::PostQuitMessage(0);
+        return true;
+    }});
+    const UINT_PTR safety = ::SetTimer(nullptr, 0, 20000, &QuitAfterTimeout);
+    MSG msg;
+    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    ::KillTimer(nullptr, safety);
+    EXPECT_EQ(0, static_cast<int>(msg.wParam));  // not the safety's quit
+    EXPECT_TRUE(deletesItself);
+    EXPECT_EQ(0u, CPendingDeletion::Count());
+    char format[64] = {};
+    DWORD size = sizeof(format);
+    EXPECT_EQ(ERROR_SUCCESS, ::RegGetValueA(HKEY_CURRENT_USER, "Software\\Zembrel\\TickvaneXP",
+                                            "Format", RRF_RT_REG_SZ, nullptr, format, &size));
+}
+
 TEST_F(BandReminderTest, HostWindowDestroyedUnderThePopupEndsItAndLeavesTheObjectWhole) {
     CPopupDriver driver({[&](HWND popup) {
         if (!popup)
