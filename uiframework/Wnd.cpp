@@ -13,6 +13,14 @@ CWnd::~CWnd() {
     }
 }
 
+CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
+    if (!hWnd || ::GetWindowLongPtrA(hWnd, GWLP_WNDPROC) !=
+                     reinterpret_cast<LONG_PTR>(&CWnd::FrameworkWndProc))
+        return nullptr;
+    auto* wnd = reinterpret_cast<CWnd*>(::GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+    return wnd && wnd->m_hWnd == hWnd ? wnd : nullptr;
+}
+
 BOOL CWnd::Attach(HWND hWnd) {
     if (m_hWnd || !hWnd)
         return FALSE;

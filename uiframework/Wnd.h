@@ -20,6 +20,9 @@ public:
 
     HWND GetSafeHwnd() const { return m_hWnd; }
 
+    // The framework object that dispatches hWnd's messages; null for any other window.
+    static CWnd* FromHandlePermanent(HWND hWnd);
+
     // Takes a window made elsewhere; false when this object already holds one or hWnd is null.
     BOOL Attach(HWND hWnd);
     // Forgets the handle without touching the window.

@@ -147,6 +147,13 @@ TEST_F(MessageMapTest, HandlerAsksForDefaultProcessing) {
     EXPECT_EQ("New caption", dlg.GetWindowTextA());
 }
 
+TEST_F(MessageMapTest, FromHandleFindsOnlyFrameworkWindows) {
+    EXPECT_EQ(&dlg, CWnd::FromHandlePermanent(dlg.m_hWnd));
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(owner.hwnd()));
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(dlg.GetDlgItem(IDC_TEST_TEXT)));
+    EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(nullptr));
+}
+
 TEST_F(MessageMapTest, WindowGoneLeavesObjectWithoutHandle) {
     const HWND hWnd = dlg.m_hWnd;
     ::DestroyWindow(hWnd);
