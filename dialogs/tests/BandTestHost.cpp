@@ -167,9 +167,7 @@ CTickvaneDlg* CBandTestHost::BandWindow() const {
     HWND hwnd = BandHwnd();
     if (!hwnd)
         return nullptr;
-    // The band window is the framework's: its object sits in the window's user data.
-    return dynamic_cast<CTickvaneDlg*>(
-        reinterpret_cast<CWnd*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)));
+    return dynamic_cast<CTickvaneDlg*>(CWnd::FromHandlePermanent(hwnd));
 }
 
 HWND CBandTestHost::BandHwnd() const {
