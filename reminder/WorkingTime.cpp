@@ -67,8 +67,9 @@ void CTickvaneDlg::CheckWorkingTime() {
 }
 
 void CTickvaneDlg::ShowBreakWarning(const DateTimeSpan& elapsed) {
-    // Ticks keep arriving inside the popup's modal loop: one popup at a time.
-    if (m_bInReminder)
+    // Ticks keep arriving inside the popup's modal loop: one popup at a time. A window that its
+    // band object let go of opens none: its deletion may come while a popup would be open.
+    if (m_bInReminder || m_bReleasedWhileReminding)
         return;
     m_bInReminder = true;
     try {
@@ -83,7 +84,7 @@ void CTickvaneDlg::ShowBreakWarning(const DateTimeSpan& elapsed) {
     m_bInReminder = false;
 
     if (m_bReleasedWhileReminding) {
-        // Nothing above this call may find the object gone: it goes from the message loop.
+        // The calls still on the stack must not find the object gone: it goes from the loop.
         CPendingDeletion::Schedule(this);
         return;
     }
