@@ -29,6 +29,14 @@ poll() {
     done
     return 1
 }
+# The same for at most 10 seconds.
+poll_short() {
+    for _ in $(seq 1 50); do
+        if "$@"; then return 0; fi
+        sleep 0.2
+    done
+    return 1
+}
 fail() { echo "bandhost context menu: $*"; exit 1; }
 
 host_window() { xdotool search --onlyvisible --name '^Tickvane$' 2>/dev/null | head -1; }
@@ -61,12 +69,29 @@ open_menu() {
     eval "$(xdotool getwindowgeometry --shell "$(host_window)")"
     before=$(unnamed_windows)
     xdotool mousemove $((X + WIDTH - 25)) $((Y + HEIGHT / 2)) click 3
-    poll menu_open || fail "no menu after a right click on the band"
+    poll menu_open || return 1
     menu=$(menu_window)
 }
 
-# Return on the menu: the menu window goes with the key press, so sending the release fails.
-choose() { xdotool key --window "$menu" Return 2>/dev/null || true; }
+# Runs one menu command: opens the menu, presses KEYS and Return on it, and waits until
+# CHECK holds. Wine maps short-lived helper windows of a menu's size too, so the window
+# taken for the menu can be gone before the keys reach it: then the menu is dismissed and
+# the whole step tried again, a few times at most.
+# Usage: menu_command CHECK KEYS...
+menu_command() {
+    local check=$1 attempt
+    shift
+    for attempt in 1 2 3; do
+        if open_menu && xdotool key --window "$menu" "$@" 2>/dev/null; then
+            # Return on the menu: the menu goes with the key press, so the release fails.
+            xdotool key --window "$menu" Return 2>/dev/null || true
+            if poll_short "$check"; then return 0; fi
+        fi
+        xdotool key Escape 2>/dev/null || true
+        sleep 1
+    done
+    return 1
+}
 
 wine "$build/bandhost.exe" --seconds 120 &
 host_pid=$!
@@ -74,10 +99,7 @@ poll has_host || fail "the host window did not show"
 
 # The menu reads: Date/Time Properties... (default), Tickvane Options..., separator, the
 # host's close item; "Sho&w Title" is gone. Down twice selects the options command.
-open_menu
-xdotool key --window "$menu" Down Down
-choose
-poll has_options || fail "\"Tickvane Options...\" opened no dialog"
+menu_command has_options Down Down || fail "\"Tickvane Options...\" opened no dialog"
 dialog=$(options_window)
 xdotool key --window "$dialog" ctrl+a
 xdotool type --window "$dialog" '%H.%M'
@@ -86,10 +108,7 @@ poll no_options || fail "OK did not close the dialog"
 poll format_saved || fail "OK did not save the format: $(wine reg query "$key" 2>&1)"
 
 # Up once selects the last item, the host's own close command.
-open_menu
-xdotool key --window "$menu" Up
-choose
-poll host_gone || fail "the host's close item did not close it"
+menu_command host_gone Up || fail "the host's close item did not close it"
 wait "$host_pid" || fail "bandhost exited with $?"
 host_pid=
 echo "bandhost context menu: passed"
