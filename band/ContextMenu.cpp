@@ -79,13 +79,19 @@ STDMETHODIMP CTickvane::InvokeCommand(CMINVOKECOMMANDINFO* pici) {
         case CMD_OPTIONS: {
             if (!m_pBandWindow)
                 return S_OK;
-            CTickvaneDlg* pBandWindow = m_pBandWindow.get();
+            // The host may close the band, and let the object go, from inside the dialog's
+            // modal loop: the object stays alive until the run is over, and the teardown
+            // tells the dialog that its band window is gone.
+            comframework::ComPtr<IUnknown> self(static_cast<IDeskBand*>(this));
             // The dialog's controls bind the version 6 common controls.
             CActivationScope scope;
             CClockOptionsDlg dlg(m_pParentWnd.get());
-            dlg.InitFromBand(pBandWindow);
-            // The host may have closed the band while the dialog ran.
-            if (dlg.DoModal() == IDOK && m_pBandWindow.get() == pBandWindow)
+            dlg.InitFromBand(m_pBandWindow.get());
+            struct RunningDialog {
+                CClockOptionsDlg*& slot;
+                ~RunningDialog() { slot = nullptr; }
+            } running{m_pOptionsDlg = &dlg};
+            if (dlg.DoModal() == IDOK)
                 dlg.ApplyToBand();
             return S_OK;
         }

@@ -2,6 +2,7 @@
 
 #include "comframework/ComBoundary.h"
 #include "comframework/ComModule.h"
+#include "dialogs/ClockOptionsDlg.h"
 #include "resources/resource.h"
 #include "uiframework/ActivationScope.h"
 #include "uiframework/Wnd.h"
@@ -224,6 +225,8 @@ bool CTickvane::CreateBandWindow() noexcept {
 }
 
 void CTickvane::DestroyBandWindow() noexcept {
+    if (m_pOptionsDlg)
+        m_pOptionsDlg->ReleaseBand();
     std::unique_ptr<CTickvaneDlg> bandWindow = std::move(m_pBandWindow);
     std::unique_ptr<CWnd> parentWnd = std::move(m_pParentWnd);
     if (bandWindow) {

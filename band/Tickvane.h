@@ -18,6 +18,7 @@
 
 class CWnd;
 class CTickvaneDlg;
+class CClockOptionsDlg;
 
 class CTickvane : public comframework::CComObjectRoot,
                   public comframework::CComCoClass<CTickvane, &CLSID_Tickvane>,
@@ -101,6 +102,8 @@ private:
     HWND m_hwndSite = nullptr;
     std::unique_ptr<CWnd> m_pParentWnd;
     std::unique_ptr<CTickvaneDlg> m_pBandWindow;
+    // The options dialog while its modal run is on the stack; it edits m_pBandWindow.
+    CClockOptionsDlg* m_pOptionsDlg = nullptr;
     DWORD m_dwViewMode = 0;
     DWORD m_dwBandID = 0;
     comframework::ComPtr<IInputObjectSite> m_pInputObjectSite;

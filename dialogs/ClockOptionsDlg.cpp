@@ -62,6 +62,12 @@ void CClockOptionsDlg::ApplyToBand() {
                               m_bBoldText != 0, m_bShadowText != 0);
 }
 
+void CClockOptionsDlg::ReleaseBand() {
+    m_pBandWnd = nullptr;
+    if (GetSafeHwnd())
+        EndDialog(IDCANCEL);
+}
+
 void CClockOptionsDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_APPLY, m_btnApply);

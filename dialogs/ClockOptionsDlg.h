@@ -22,6 +22,9 @@ public:
     void InitFromBand(CTickvaneDlg* pBandWnd);
     // Hands the dialog's values to the band window's ApplySettings.
     void ApplyToBand();
+    // The band window is going away while the dialog runs: forget it, so that neither
+    // Apply nor the caller's OK reaches it, and end the run as a cancel.
+    void ReleaseBand();
 
     CButton m_btnApply;
     std::string m_strFieldHelp;

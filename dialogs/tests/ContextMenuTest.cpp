@@ -345,5 +345,30 @@ TEST(OptionsCommand, CancelAfterChangesLeavesTheSettings) {
     EXPECT_EQ(1, settings.Alignment);
 }
 
+TEST(OptionsCommand, HostClosingTheBandEndsTheDialogAndAppliesNothing) {
+    CBandTestHost host;
+    ASSERT_EQ(S_OK, host.Site());
+    ModalDriver driver;
+    HRESULT hr = E_FAIL;
+    HWND hwndDialog = nullptr;
+    driver.Run("Tickvane Options", [&] { hr = host.Invoke(0); }, [&](HWND dlg) {
+        hwndDialog = dlg;
+        SetItemText(dlg, IDC_FORMAT, "%H");
+        // The shell tears the band down from inside the dialog's loop.
+        host.Close();
+        // A click that would have reached the deleted band window, had the run gone on.
+        if (IsWindow(dlg))
+            Click(dlg, IDC_APPLY);
+    });
+    EXPECT_EQ(S_OK, hr);
+    EXPECT_FALSE(driver.TimedOut());
+    EXPECT_FALSE(IsWindow(hwndDialog));
+    EXPECT_EQ(nullptr, host.BandHwnd());
+    // Saved once, by the closing band window, with what it held: the edit never applied.
+    std::string format;
+    ASSERT_TRUE(ReadSettingsString("Format", format));
+    EXPECT_EQ(ClockSettings().Format, format);
+}
+
 }  // namespace
 }  // namespace dialogs_tests
