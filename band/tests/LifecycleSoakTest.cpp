@@ -1,6 +1,6 @@
 // Many band lifetimes in the shell's order leave no window, lock or GDI object behind.
 
-#include "band/tests/GdiHandleCount.h"
+#include "uiframework/tests/UiTestSupport.h"
 #include "band/tests/TestDll.h"
 #include "band/tests/TestSite.h"
 
@@ -52,7 +52,7 @@ TEST(LifecycleSoak, ThousandBandLifetimesLeaveNothingBehind) {
         RunCycle(factory.Get(), site);
         PumpMessages();
     }
-    const int gdiBefore = CountGdiHandles();
+    const int gdiBefore = uitest::CountGdiObjects();
     const int windowsBefore = CountThreadWindows();
     ASSERT_GT(gdiBefore, 0);
 
@@ -65,7 +65,7 @@ TEST(LifecycleSoak, ThousandBandLifetimesLeaveNothingBehind) {
 
     EXPECT_EQ(0, CountChildWindows(site.Window()));
     EXPECT_EQ(windowsBefore, CountThreadWindows());
-    EXPECT_EQ(gdiBefore, CountGdiHandles());
+    EXPECT_EQ(gdiBefore, uitest::CountGdiObjects());
     EXPECT_EQ(0u, site.ForeignReferences());
     factory.Reset();
     EXPECT_EQ(S_OK, dll.DllCanUnloadNow());
