@@ -60,14 +60,14 @@ int main(int argc, char** argv) {
         std::fputs("usage: tickvane-fmt FORMAT [YYYY-MM-DDTHH:MM:SS | invalid | null]\n", stderr);
         return EXIT_USAGE;
     }
-    DateTime value;
+    // Reading the current time also loads the time-zone state that %z and %Z show, as the
+    // band's tick does; a given DATE replaces the value but keeps the zone.
+    DateTime value = GetCurrentDateTime();
     if (argc == 3) {
         if (!ParseDate(argv[2], value)) {
             std::fprintf(stderr, "tickvane-fmt: not a date: %s\n", argv[2]);
             return EXIT_USAGE;
         }
-    } else {
-        value = GetCurrentDateTime();
     }
     const std::string format = argv[1];
     std::string text = FormatClockText(value, format);
