@@ -57,16 +57,7 @@ std::tm SampleTm() {
     if (!ToCalendarTime(Sample(), c)) {
         std::abort();
     }
-    std::tm t{};
-    t.tm_sec = c.second;
-    t.tm_min = c.minute;
-    t.tm_hour = c.hour;
-    t.tm_mday = c.day;
-    t.tm_mon = c.month - 1;
-    t.tm_year = c.year - 1900;
-    t.tm_wday = c.dayOfWeek;
-    t.tm_yday = c.dayOfYear - 1;
-    return t;
+    return ToTm(c);
 }
 
 void CountAllocations(benchmark::State& state, long before) {
@@ -113,15 +104,7 @@ void BM_StrftimeToString_Default(benchmark::State& state) {
     for (auto _ : state) {
         CalendarTime c;
         benchmark::DoNotOptimize(ToCalendarTime(value, c));
-        std::tm t{};
-        t.tm_sec = c.second;
-        t.tm_min = c.minute;
-        t.tm_hour = c.hour;
-        t.tm_mday = c.day;
-        t.tm_mon = c.month - 1;
-        t.tm_year = c.year - 1900;
-        t.tm_wday = c.dayOfWeek;
-        t.tm_yday = c.dayOfYear - 1;
+        const std::tm t = ToTm(c);
         char buffer[TIME_TEXT_BUFFER_SIZE];
         std::string text(buffer, std::strftime(buffer, sizeof buffer, DEFAULT_FORMAT_GLIBC, &t));
         benchmark::DoNotOptimize(text.data());

@@ -26,16 +26,7 @@ std::string FormatDateTime(const DateTime& value, const std::string& format) {
     if (value.status != TimeStatus::Valid || !ToCalendarTime(value, c)) {
         return INVALID_TEXT;
     }
-    std::tm t{};
-    t.tm_sec = c.second;
-    t.tm_min = c.minute;
-    t.tm_hour = c.hour;
-    t.tm_mday = c.day;
-    t.tm_mon = c.month - 1;
-    t.tm_year = c.year - 1900;
-    t.tm_wday = c.dayOfWeek;
-    t.tm_yday = c.dayOfYear - 1;
-    t.tm_isdst = 0;
+    const std::tm t = ToTm(c);
     char buffer[TIME_TEXT_BUFFER_SIZE];
     const std::size_t length = FormatTime(t, format.c_str(), FormatLength(format), buffer);
     return std::string(buffer, length);

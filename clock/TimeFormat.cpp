@@ -168,3 +168,17 @@ std::size_t FormatTime(const std::tm& t, const char* format, std::size_t formatL
     }
     return out.Finish();
 }
+
+std::tm ToTm(const CalendarTime& c) {
+    std::tm t{};
+    t.tm_sec = c.second;
+    t.tm_min = c.minute;
+    t.tm_hour = c.hour;
+    t.tm_mday = c.day;
+    t.tm_mon = c.month - 1;
+    t.tm_year = c.year - 1900;
+    t.tm_wday = c.dayOfWeek;
+    t.tm_yday = c.dayOfYear - 1;
+    t.tm_isdst = 0;
+    return t;
+}
