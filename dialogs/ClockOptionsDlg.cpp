@@ -12,20 +12,22 @@
 namespace {
 
 constexpr int MAX_FORMAT_CHARS = 100;
-// The band window stores minutes * 60 as a signed 32-bit count of seconds.
-constexpr long long MAX_MINUTES_MAGNITUDE = INT_MAX / 60;
+// A limit of no minutes would bring the reminder back within a tick of every dismissal and
+// lock the user out of the taskbar; the band window stores minutes * 60 as a signed 32-bit
+// count of seconds.
+constexpr long long MIN_MINUTES = 1;
+constexpr long long MAX_MINUTES = INT_MAX / 60;
 // The up-down's range: low word the maximum 120, high word the minimum 1.
 constexpr LPARAM MINUTES_SPIN_RANGE = 0x00010078;
 
 // The same text the "%d" read of the exchange looked at, read again at full width: a "%d"
 // conversion of a value beyond the int range gives no reliable result to check.
-bool MinutesTextFitsSeconds(HWND hWndEdit) {
+bool MinutesTextInRange(HWND hWndEdit) {
     char text[64] = {};
     ::GetWindowTextA(hWndEdit, text, static_cast<int>(sizeof(text)));
     errno = 0;
     const long long minutes = std::strtoll(text, nullptr, 10);
-    return errno != ERANGE && minutes >= -MAX_MINUTES_MAGNITUDE &&
-           minutes <= MAX_MINUTES_MAGNITUDE;
+    return errno != ERANGE && minutes >= MIN_MINUTES && minutes <= MAX_MINUTES;
 }
 
 }  // namespace
@@ -89,8 +91,8 @@ void CClockOptionsDlg::DoDataExchange(CDataExchange* pDX) {
     // Read into a copy: a refused value must not replace the member.
     int nMaxMinutes = m_nMaxMinutes;
     DDX_Text(pDX, IDC_MAX_MINUTES, nMaxMinutes);
-    if (pDX->m_bSaveAndValidate && !MinutesTextFitsSeconds(pDX->PrepareEditCtrl(IDC_MAX_MINUTES)))
-        pDX->Fail("Please enter an integer between -35791394 and 35791394.");
+    if (pDX->m_bSaveAndValidate && !MinutesTextInRange(pDX->PrepareEditCtrl(IDC_MAX_MINUTES)))
+        pDX->Fail("Please enter a number of minutes from 1 to 35791394.");
     m_nMaxMinutes = nMaxMinutes;
 
     DDX_Check(pDX, IDC_BOLD_TEXT, m_bBoldText);

@@ -24,7 +24,7 @@ constexpr char DEFAULT_FORMAT[] = "%a %#m/%#d\\n%#I:%M %p";
 constexpr char CAPTION[] = "Tickvane Options";
 constexpr char TOO_LONG_MESSAGE[] = "Please enter no more than 100 characters.";
 constexpr char INTEGER_MESSAGE[] = "Please enter an integer.";
-constexpr char RANGE_MESSAGE[] = "Please enter an integer between -35791394 and 35791394.";
+constexpr char RANGE_MESSAGE[] = "Please enter a number of minutes from 1 to 35791394.";
 
 class OptionsDialogTest : public ::testing::Test {
 protected:
@@ -139,16 +139,16 @@ const ChangeCase CHANGE_CASES[] = {
      [](ClockSettings& s) { s.WorkingSecondsThreshold = 2700; }},
     {"Minutes500", [](HWND dlg) { SetItemText(dlg, IDC_MAX_MINUTES, "500"); },
      [](ClockSettings& s) { s.WorkingSecondsThreshold = 30000; }},
-    {"Minutes0", [](HWND dlg) { SetItemText(dlg, IDC_MAX_MINUTES, "0"); },
-     [](ClockSettings& s) { s.WorkingSecondsThreshold = 0; }},
-    {"Minutes0TrackingOff",
+    {"Minutes1", [](HWND dlg) { SetItemText(dlg, IDC_MAX_MINUTES, "1"); },
+     [](ClockSettings& s) { s.WorkingSecondsThreshold = 60; }},
+    {"Minutes1TrackingOff",
      [](HWND dlg) {
          Click(dlg, IDC_TRACK_WORKING_TIME);
-         SetItemText(dlg, IDC_MAX_MINUTES, "0");
+         SetItemText(dlg, IDC_MAX_MINUTES, "1");
      },
      [](ClockSettings& s) {
          s.TrackWorkingTime = false;
-         s.WorkingSecondsThreshold = 0;
+         s.WorkingSecondsThreshold = 60;
      }},
     {"MultiLineFormat", [](HWND dlg) { SetItemText(dlg, IDC_FORMAT, "%H\\n%M"); },
      [](ClockSettings& s) { s.Format = "%H\\n%M"; }},
@@ -348,15 +348,13 @@ struct MinutesCase {
 
 const MinutesCase MINUTES_CASES[] = {
     {"45", true, nullptr, 2700},
-    {"0", false, nullptr, 0},
+    {"1", true, nullptr, 60},
+    {"1", false, nullptr, 60},
     {"500", true, nullptr, 30000},
     {"  7", true, nullptr, 420},
     {"+8", true, nullptr, 480},
-    {"-5", true, nullptr, -300},
-    {"-5", false, nullptr, -300},
     {"12abc", true, nullptr, 720},
     {"35791394", true, nullptr, 2147483640},
-    {"-35791394", true, nullptr, -2147483640},
     {"", true, INTEGER_MESSAGE, 0},
     {"   ", true, INTEGER_MESSAGE, 0},
     {"abc", true, INTEGER_MESSAGE, 0},
@@ -364,9 +362,15 @@ const MinutesCase MINUTES_CASES[] = {
     {"-", true, INTEGER_MESSAGE, 0},
     {"", false, INTEGER_MESSAGE, 0},
     {"abc", false, INTEGER_MESSAGE, 0},
+    // No minutes at all would reopen the reminder at once after every dismissal.
+    {"0", true, RANGE_MESSAGE, 0},
+    {"0", false, RANGE_MESSAGE, 0},
+    {"-0", true, RANGE_MESSAGE, 0},
+    {"-5", true, RANGE_MESSAGE, 0},
+    {"-35791394", true, RANGE_MESSAGE, 0},
+    {"-35791395", true, RANGE_MESSAGE, 0},
     // Minutes whose seconds do not fit a signed 32-bit count.
     {"35791395", true, RANGE_MESSAGE, 0},
-    {"-35791395", true, RANGE_MESSAGE, 0},
     {"2147483647", true, RANGE_MESSAGE, 0},
     {"4294967297", true, RANGE_MESSAGE, 0},
     {"99999999999999999999", true, RANGE_MESSAGE, 0},
