@@ -20,12 +20,34 @@ endif()
 function(tickvane_add_test name)
     cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
-    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
+    if(WIN32)
+        # The Windows tests' own main keeps them on a private registry.
+        target_link_libraries(${name} PRIVATE ${T_LIBS} tickvane_testmain)
+    else()
+        target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
+    endif()
     if(CMAKE_CROSSCOMPILING)
         add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
         # Windows tests share the build's Wine prefix, its registry and its display: one at a time.
         set_tests_properties(${name} PROPERTIES TIMEOUT 600 RESOURCE_LOCK wineprefix)
     else()
         gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
+    endif()
+endfunction()
+
+# tickvane_add_wine_test(NAME COMMAND...): a test that drives Windows programs through the
+# registry of the build's Wine prefix (regsvr32, the host). A build on Windows itself lists
+# it as skipped: there it would register the band for the whole machine and use the user's
+# own settings.
+function(tickvane_add_wine_test name)
+    cmake_parse_arguments(T "" "" "COMMAND" ${ARGN})
+    if(CMAKE_CROSSCOMPILING)
+        add_test(NAME ${name} COMMAND ${T_COMMAND})
+        set_tests_properties(${name} PROPERTIES
+            TIMEOUT 300 RESOURCE_LOCK wineprefix SKIP_RETURN_CODE 77)
+    else()
+        add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo
+            "skipped: ${name} uses the machine's own registry and runs only under Wine")
+        set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped:")
     endif()
 endfunction()

@@ -1,11 +1,14 @@
-// Registration of the built DLL in the prefix's real registry: through regsvr32 and through
-// the exports called directly.
+// Registration of the built DLL: through the exports called directly, in the test program's
+// private registry, and through regsvr32, in the registry of the build's Wine prefix.
 
 #include "band/Guids.h"
 #include "band/tests/TestDll.h"
+#include "testsupport/PrivateRegistry.h"
 #include "winhandle/UniqueHandle.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <oleauto.h>
 
@@ -135,7 +138,29 @@ protected:
     CTestDll& dll = CTestDll::Get();
 };
 
-TEST_F(RegistrationTest, Regsvr32WritesTheKeysAndTheTypeLibrary) {
+// regsvr32 and COM's class lookup work in another process or outside the overridable keys,
+// so these tests use the machine's own registry: only that of a Wine prefix.
+class MachineRegistrationTest : public RegistrationTest {
+protected:
+    void SetUp() override {
+        if (!testsupport::RunningUnderWine())
+            GTEST_SKIP() << "registers the DLL for the whole machine; runs only under Wine";
+        ASSERT_NE(nullptr, testsupport::PrivateRegistry::Current());
+        m_real = std::make_unique<testsupport::PrivateRegistry::RealRegistryScope>(
+            *testsupport::PrivateRegistry::Current());
+        RegistrationTest::SetUp();
+    }
+    void TearDown() override {
+        if (m_real)
+            RegistrationTest::TearDown();
+        m_real.reset();
+    }
+
+private:
+    std::unique_ptr<testsupport::PrivateRegistry::RealRegistryScope> m_real;
+};
+
+TEST_F(MachineRegistrationTest, Regsvr32WritesTheKeysAndTheTypeLibrary) {
     ASSERT_EQ(0, RunAndWait("regsvr32.exe /s " + Quoted(dll.Path())));
     ExpectRegisteredAt(dll.Path());
 
@@ -190,36 +215,42 @@ struct UnregisterRow {
     bool foreignSubkey;
 };
 
+void ExpectUnregisterRemovesOnlyWhatTheScriptOwns(CTestDll& dll, const UnregisterRow& row) {
+    ASSERT_EQ(S_OK, dll.DllRegisterServer()) << row.what;
+    if (row.foreignSubkey)
+        CreateKey(ClsidKey() + "\\Foreign");
+    if (row.regsvr32) {
+        EXPECT_EQ(0, RunAndWait("regsvr32.exe /u /s " + Quoted(dll.Path()))) << row.what;
+    } else {
+        EXPECT_EQ(S_OK, dll.DllUnregisterServer()) << row.what;
+    }
+    EXPECT_FALSE(KeyExists("Zembrel.TickvaneXP.1")) << row.what;
+    EXPECT_FALSE(KeyExists("Zembrel.TickvaneXP")) << row.what;
+    EXPECT_TRUE(KeyExists("CLSID")) << row.what;
+    EXPECT_EQ(row.foreignSubkey, KeyExists(ClsidKey())) << row.what;
+    EXPECT_EQ(row.foreignSubkey, KeyExists(ClsidKey() + "\\Foreign")) << row.what;
+    EXPECT_FALSE(KeyExists(ClsidKey() + "\\InprocServer32")) << row.what;
+    EXPECT_FALSE(KeyExists(ClsidKey() + "\\Implemented Categories")) << row.what;
+    EXPECT_FALSE(KeyExists("TypeLib\\" + GuidText(LIBID_TICKVANELib) + "\\1.0")) << row.what;
+    ComPtr<ITypeLib> typeLib;
+    EXPECT_NE(S_OK, LoadRegTypeLib(LIBID_TICKVANELib, 1, 0, 0, typeLib.Put())) << row.what;
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, ClsidKey().c_str());
+}
+
 TEST_F(RegistrationTest, UnregisterRemovesOnlyWhatTheScriptOwns) {
     const UnregisterRow rows[] = {
-        {"regsvr32 /u", true, false},
         {"export", false, false},
         {"export, class key with a foreign subkey", false, true},
     };
-    for (const auto& row : rows) {
-        ASSERT_EQ(S_OK, dll.DllRegisterServer()) << row.what;
-        if (row.foreignSubkey)
-            CreateKey(ClsidKey() + "\\Foreign");
-        if (row.regsvr32) {
-            EXPECT_EQ(0, RunAndWait("regsvr32.exe /u /s " + Quoted(dll.Path()))) << row.what;
-        } else {
-            EXPECT_EQ(S_OK, dll.DllUnregisterServer()) << row.what;
-        }
-        EXPECT_FALSE(KeyExists("Zembrel.TickvaneXP.1")) << row.what;
-        EXPECT_FALSE(KeyExists("Zembrel.TickvaneXP")) << row.what;
-        EXPECT_TRUE(KeyExists("CLSID")) << row.what;
-        EXPECT_EQ(row.foreignSubkey, KeyExists(ClsidKey())) << row.what;
-        EXPECT_EQ(row.foreignSubkey, KeyExists(ClsidKey() + "\\Foreign")) << row.what;
-        EXPECT_FALSE(KeyExists(ClsidKey() + "\\InprocServer32")) << row.what;
-        EXPECT_FALSE(KeyExists(ClsidKey() + "\\Implemented Categories")) << row.what;
-        EXPECT_FALSE(KeyExists("TypeLib\\" + GuidText(LIBID_TICKVANELib) + "\\1.0")) << row.what;
-        ComPtr<ITypeLib> typeLib;
-        EXPECT_NE(S_OK, LoadRegTypeLib(LIBID_TICKVANELib, 1, 0, 0, typeLib.Put())) << row.what;
-        RegDeleteTreeA(HKEY_CLASSES_ROOT, ClsidKey().c_str());
-    }
+    for (const auto& row : rows)
+        ExpectUnregisterRemovesOnlyWhatTheScriptOwns(dll, row);
 }
 
-TEST_F(RegistrationTest, ModulePathWithAQuoteIsWrittenOnce) {
+TEST_F(MachineRegistrationTest, Regsvr32UnregisterRemovesOnlyWhatTheScriptOwns) {
+    ExpectUnregisterRemovesOnlyWhatTheScriptOwns(dll, {"regsvr32 /u", true, false});
+}
+
+TEST_F(MachineRegistrationTest, ModulePathWithAQuoteIsWrittenOnce) {
     char temp[MAX_PATH] = {};
     ASSERT_NE(0u, GetTempPathA(MAX_PATH, temp));
     std::string dir = std::string(temp) + "tick'vane o'clock";
@@ -236,7 +267,7 @@ TEST_F(RegistrationTest, ModulePathWithAQuoteIsWrittenOnce) {
     RemoveDirectoryA(dir.c_str());
 }
 
-TEST_F(RegistrationTest, ModulePathThatFillsTheBufferFailsRegistration) {
+TEST_F(MachineRegistrationTest, ModulePathThatFillsTheBufferFailsRegistration) {
     char temp[MAX_PATH] = {};
     ASSERT_NE(0u, GetTempPathA(MAX_PATH, temp));
     // Nested folders and a long file name, so that the DLL's full path is longer than MAX_PATH.

@@ -6,6 +6,7 @@
 
 #include "settings/Profile.h"
 #include "settings/tests/RegistryTestKey.h"
+#include "testsupport/PrivateRegistry.h"
 #include "winhandle/UniqueHandle.h"
 
 using namespace settings_tests;
@@ -87,6 +88,8 @@ TEST_F(ProfileRegistryTest, EmptyBaseAndSectionAddressTheRootKey) {
 }
 
 TEST_F(ProfileRegistryTest, LocalMachineRootIsUsedWhenAsked) {
+    if (!testsupport::RunningUnderWine())
+        GTEST_SKIP() << "writes the machine's own registry; runs only under Wine";
     RegistryTestKey machineKey(Key(), HKEY_LOCAL_MACHINE);
     {
         CProfile profile("\\" + Key(), true, TRUE);
