@@ -35,8 +35,8 @@ int GetTaskbarEdgePart(ITaskbarGeometry& geometry) {
     APPBARDATA abd = {};
     abd.cbSize = sizeof(abd);
     abd.hWnd = hWndTray;
-    // Without an answer the rectangle would read as a square taskbar (part 2): take the bottom,
-    // as when there is no taskbar at all.
+    // Without an answer the rectangle would read as a square taskbar (TBP_BACKGROUNDRIGHT):
+    // take the bottom, as when there is no taskbar at all.
     if (!geometry.GetTaskbarPos(&abd))
         return TBP_BACKGROUNDBOTTOM;
     RECT rc = abd.rc;

@@ -61,7 +61,8 @@ void CTickvaneDlg::ApplySettings(const std::string& format, int alignment, int t
     m_settings.Alignment = alignment;
     SetFormat(format);
     m_settings.TrackWorkingTime = trackWorkingTime != 0;
-    // Wraps like the 32-bit product it stands for instead of overflowing.
+    // Seconds are stored as a signed 32-bit count: an out-of-range product wraps (unsigned
+    // arithmetic) rather than overflowing; the options dialog never sends one.
     m_settings.WorkingSecondsThreshold =
         static_cast<int>(static_cast<unsigned int>(maxMinutes) * 60u);
     m_settings.ShadowText = shadow;

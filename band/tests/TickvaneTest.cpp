@@ -3,9 +3,11 @@
 #include "band/Guids.h"
 #include "band/tests/TestDll.h"
 #include "band/tests/TestSite.h"
+#include "winhandle/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -225,17 +227,51 @@ TEST_F(TickvaneTest, CloseTwiceThenSiteAgainMakesANewWindow) {
     EXPECT_EQ(1, CountChildWindows(site.Window()));
 }
 
-TEST_F(TickvaneTest, MinimumSizeComesFromTheBandWindow) {
+// The extent DrawText gives TEXT in the unthemed band's font, the bold caption font, laid out
+// as one centred line in a WIDTH x HEIGHT rectangle.
+SIZE MeasureInCaptionFont(const char* text, int width, int height) {
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = 340;
+    EXPECT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, 340, &metrics, 0));
+    metrics.lfCaptionFont.lfWeight = FW_BOLD;
+    winhandle::UniqueHFont font(CreateFontIndirectA(&metrics.lfCaptionFont));
+    winhandle::UniqueHdc dc(CreateCompatibleDC(nullptr));
+    const HGDIOBJ old = SelectObject(dc.get(), font.get());
+    RECT rc = {0, 0, width, height};
+    DrawTextA(dc.get(), text, -1, &rc,
+              DT_CENTER | DT_VCENTER | DT_NOPREFIX | DT_SINGLELINE | DT_CALCRECT);
+    SelectObject(dc.get(), old);
+    return {rc.right - rc.left, rc.bottom - rc.top};
+}
+
+TEST_F(TickvaneTest, MinimumSizeIsWhatTheBandMeasuredForItsText) {
+    // A format without codes: its text is the format itself, wider than the 70-pixel floor.
+    const char format[] = "Wednesday, 30 September 2026 23:59:59";
+    {
+        winhandle::UniqueHKey key;
+        ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Zembrel\\TickvaneXP",
+                                                 0, nullptr, 0, KEY_WRITE, nullptr, key.put(),
+                                                 nullptr));
+        ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(key.get(), "Format", 0, REG_SZ,
+                                                reinterpret_cast<const BYTE*>(format),
+                                                sizeof(format)));
+    }
     ASSERT_EQ(S_OK, SetSite(static_cast<IOleWindow*>(&site)));
     ASSERT_EQ(S_OK, band->ShowDW(TRUE));
     HWND hwnd = BandWindow();
     SetWindowPos(hwnd, nullptr, 0, 0, 120, 40, SWP_NOZORDER);
+    InvalidateRect(hwnd, nullptr, TRUE);
     UpdateWindow(hwnd);
+
     DESKBANDINFO dbi = {};
     dbi.dwMask = DBIM_MINSIZE;
     ASSERT_EQ(S_OK, band->GetBandInfo(0, DBIF_VIEWMODE_NORMAL, &dbi));
-    EXPECT_GE(dbi.ptMinSize.x, 70);
-    EXPECT_GE(dbi.ptMinSize.y, 16);
+    const SIZE text = MeasureInCaptionFont(format, 120, 40);
+    ASSERT_GT(text.cx, 70) << "the text should be wider than the floor";
+    EXPECT_EQ(text.cx, dbi.ptMinSize.x);
+    EXPECT_EQ(std::max<LONG>(16, text.cy), dbi.ptMinSize.y);
+
+    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Zembrel\\TickvaneXP");
 }
 
 TEST_F(TickvaneTest, FocusFlowsToTheSite) {

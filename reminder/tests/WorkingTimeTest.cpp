@@ -58,6 +58,7 @@ struct Check {
     int track = UNCHANGED;  // TrackWorkingTime set before the check (0 or 1)
     bool inputOk = true;
     bool nowValid = true;
+    int applyMinutes = UNCHANGED;  // the check is the one ApplySettings runs with this limit
 };
 
 struct Timeline {
@@ -100,6 +101,11 @@ const Timeline TIMELINES[] = {
         {T + 1000, T + 1000, -3600, true, 0},
         {T + 2000, T + 2000, -1e6, true, 0},
         {T + 3000, T + 3000, 1801, false, 0, 30},
+    }},
+    {"LimitLoweredBelowThePeriodRemindsAtOnceOnApply", 30, 1800, true, {
+        {T, T, 0, true, 0},
+        {T + 1000, T + 1000, 1000, true, 0},  // 1000 s of 1800: nothing
+        {T + 1000, T + 1000, 1000, false, 0, 16, UNCHANGED, true, true, 10},
     }},
     {"ClockSetForwardRemindsAtOnce", 30, 1800, true, {
         {T, T, 0, true, 0},
@@ -177,7 +183,13 @@ TEST_P(WorkingTimeTimeline, FollowsTheRows) {
             if (check.minutes != UNCHANGED)
                 expectedTexts.push_back(Message(check.minutes, check.minutes == 1 ? "" : "s"));
 
-            dlg.CheckWorkingTime();
+            if (check.applyMinutes != UNCHANGED) {
+                const ClockSettings& s = dlg.m_settings;
+                dlg.ApplySettings(dlg.GetFormat(), s.Alignment, s.TrackWorkingTime ? 1 : 0,
+                                  check.applyMinutes, s.BoldText, s.ShadowText);
+            } else {
+                dlg.CheckWorkingTime();
+            }
 
             EXPECT_FALSE(dlg.m_bInReminder);
             ASSERT_EQ(expectedTexts.size(), driver.Seen().size());
