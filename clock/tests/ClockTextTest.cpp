@@ -10,6 +10,7 @@
 #include <ctime>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -250,7 +251,13 @@ TEST(TimeFormat, NeverWritesPastItsBuffer) {
                                    std::string(254, 'x') + "%Y", std::string(250, 'x') + "%#c",
                                    std::string(300, '%'), std::string(1000, 'y') + "%B"};
     for (const std::string& format : formats) {
-        for (std::size_t cut = 0; cut <= format.size(); cut += 7) {
+        // Every seventh length, and those that give 255, 256 and 257 bytes of literal text.
+        std::vector<std::size_t> cuts = {255, 256, 257};
+        for (std::size_t cut = 0; cut <= format.size(); cut += 7)
+            cuts.push_back(cut);
+        for (std::size_t cut : cuts) {
+            if (cut > format.size())
+                continue;
             struct {
                 char text[TIME_TEXT_BUFFER_SIZE];
                 char sentinel[16];
