@@ -86,7 +86,7 @@ STDMETHODIMP CTickvane::InvokeCommand(CMINVOKECOMMANDINFO* pici) {
             // The dialog's controls bind the version 6 common controls.
             CActivationScope scope;
             CClockOptionsDlg dlg(m_pParentWnd.get());
-            dlg.InitFromBand(m_pBandWindow.get());
+            dlg.InitFromBand(m_pBandWindow->Settings(), this);
             struct RunningDialog {
                 CClockOptionsDlg*& slot;
                 ~RunningDialog() { slot = nullptr; }
@@ -118,6 +118,11 @@ STDMETHODIMP CTickvane::GetCommandString(UINT_PTR idCmd, UINT uType, UINT*, CHAR
     default:
         return E_INVALIDARG;
     }
+}
+
+void CTickvane::ApplySettings(const ClockSettings& settings) {
+    if (m_pBandWindow)
+        m_pBandWindow->ApplySettings(settings);
 }
 
 bool CTickvane::ShowDateTimeProperties() {

@@ -2,12 +2,15 @@
 
 #include "comframework/ComBoundary.h"
 #include "comframework/ComModule.h"
+#include "comframework/ModuleLock.h"
 #include "dialogs/ClockOptionsDlg.h"
 #include "resources/resource.h"
 #include "uiframework/ActivationScope.h"
 #include "uiframework/Wnd.h"
+#include "window/TextLayout.h"
 #include "window/TickvaneDlg.h"
 
+#include <memory>
 #include <utility>
 
 using comframework::ComBoundary;
@@ -16,9 +19,6 @@ using comframework::InterfaceCast;
 using comframework::InterfaceEntry;
 
 namespace {
-
-constexpr LONG NO_BAND_WINDOW_MIN_WIDTH = 70;
-constexpr LONG NO_BAND_WINDOW_MIN_HEIGHT = 16;
 
 const InterfaceEntry TICKVANE_INTERFACES[] = {
     {&IID_IOleWindow, &InterfaceCast<CTickvane, IDeskBand>},
@@ -88,13 +88,11 @@ STDMETHODIMP CTickvane::GetBandInfo(DWORD dwBandID, DWORD dwViewMode, DESKBANDIN
     m_dwBandID = dwBandID;
     m_dwViewMode = dwViewMode;
     if (pdbi->dwMask & DBIM_MINSIZE) {
-        if (m_pBandWindow) {
-            pdbi->ptMinSize.x = m_pBandWindow->m_nMinWidth;
-            pdbi->ptMinSize.y = m_pBandWindow->m_nMinHeight;
-        } else {
-            pdbi->ptMinSize.x = NO_BAND_WINDOW_MIN_WIDTH;
-            pdbi->ptMinSize.y = NO_BAND_WINDOW_MIN_HEIGHT;
-        }
+        // Without a window, the clock's floor.
+        const SIZE minimum = m_pBandWindow ? m_pBandWindow->MinimumSize()
+                                           : SIZE{MIN_CLOCK_WIDTH, MIN_CLOCK_HEIGHT};
+        pdbi->ptMinSize.x = minimum.cx;
+        pdbi->ptMinSize.y = minimum.cy;
     }
     if (pdbi->dwMask & DBIM_MAXSIZE) {
         pdbi->ptMaxSize.x = -1;
@@ -233,7 +231,9 @@ void CTickvane::DestroyBandWindow() noexcept {
         bool deletesItself = false;
         try {
             // With a reminder open the popup's modal loop still runs on the window's stack.
-            deletesItself = bandWindow->ReleaseWhileReminding();
+            // The module stays loaded until the window has deleted itself.
+            deletesItself =
+                bandWindow->ReleaseWhileReminding(std::make_shared<comframework::CModuleLock>());
             if (!deletesItself)
                 bandWindow->DestroyWindow();
         } catch (...) {

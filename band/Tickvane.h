@@ -7,6 +7,7 @@
 #include "comframework/ComObjectRoot.h"
 #include "comframework/ComPtr.h"
 #include "comframework/InterfaceTable.h"
+#include "dialogs/ClockOptionsTarget.h"
 #include "window/BandCallbacks.h"
 
 #include <windows.h>
@@ -27,7 +28,8 @@ class CTickvane : public comframework::CComObjectRoot,
                   public IPersistStream,
                   public IContextMenu,
                   public IInputObject,
-                  public CBandCallbacks {
+                  public CBandCallbacks,
+                  public IClockOptionsTarget {
 public:
     CTickvane() noexcept;
 
@@ -76,6 +78,9 @@ public:
     // CBandCallbacks, called by the band window.
     void OnFocusChange(BOOL fSetFocus) override;
     bool ShowDateTimeProperties() override;
+
+    // IClockOptionsTarget, called by the options dialog: on to the band window, if any.
+    void ApplySettings(const ClockSettings& settings) override;
 
     // True when a band window object exists afterwards.
     bool CreateBandWindow() noexcept;

@@ -47,3 +47,11 @@ bool IsMultiLineFormat(const std::string& format) {
 std::string ExpandLineBreaks(const std::string& text) {
     return ReplaceLineBreaks(text, IsAnsiLeadByte);
 }
+
+std::string DisplayedClockText(const DateTime& value, const std::string& format) {
+    std::string text = FormatClockText(value, format);
+    if (IsMultiLineFormat(format)) {
+        text = ExpandLineBreaks(text);
+    }
+    return text;
+}

@@ -16,3 +16,7 @@ bool IsMultiLineFormat(const std::string& format);
 
 // Every line-break mark, left to right without overlap, becomes one line feed.
 std::string ExpandLineBreaks(const std::string& text);
+
+// What a clock shows for the value: FormatClockText, with the line-break marks expanded when
+// the format is multi-line.
+std::string DisplayedClockText(const DateTime& value, const std::string& format);

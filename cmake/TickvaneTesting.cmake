@@ -22,7 +22,7 @@ function(tickvane_add_test name)
     add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
     if(WIN32)
         # The Windows tests' own main keeps them on a private registry.
-        target_link_libraries(${name} PRIVATE ${T_LIBS} tickvane_testmain)
+        target_link_libraries(${name} PRIVATE ${T_LIBS} tickvane_testsupport)
     else()
         target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
     endif()

@@ -7,7 +7,6 @@
 #include "dialogs/FieldHelpText.h"
 #include "resources/resource.h"
 #include "uiframework/DataExchange.h"
-#include "window/TickvaneDlg.h"
 
 namespace {
 
@@ -44,12 +43,11 @@ END_MESSAGE_MAP()
 
 CClockOptionsDlg::CClockOptionsDlg(CWnd* pParent) : CDialog(IDD_CLOCK_OPTIONS, pParent) {}
 
-void CClockOptionsDlg::InitFromBand(CTickvaneDlg* pBandWnd) {
-    m_pBandWnd = pBandWnd;
-    if (!pBandWnd)
-        return;
-    const ClockSettings& settings = pBandWnd->m_settings;
-    m_strFormat = pBandWnd->GetFormat();
+void CClockOptionsDlg::InitFromBand(const ClockSettings& settings,
+                                    IClockOptionsTarget* pTarget) {
+    m_pTarget = pTarget;
+    m_settings = settings;
+    m_strFormat = settings.Format;
     m_nAlignment = settings.Alignment;
     m_bTrackWorkingTime = settings.TrackWorkingTime ? 1 : 0;
     m_nMaxMinutes = settings.WorkingSecondsThreshold / 60;
@@ -58,14 +56,23 @@ void CClockOptionsDlg::InitFromBand(CTickvaneDlg* pBandWnd) {
 }
 
 void CClockOptionsDlg::ApplyToBand() {
-    if (!m_pBandWnd)
+    if (!m_pTarget)
         return;
-    m_pBandWnd->ApplySettings(m_strFormat, m_nAlignment, m_bTrackWorkingTime, m_nMaxMinutes,
-                              m_bBoldText != 0, m_bShadowText != 0);
+    ClockSettings settings = m_settings;
+    settings.Format = m_strFormat;
+    settings.Alignment = m_nAlignment;
+    settings.TrackWorkingTime = m_bTrackWorkingTime != 0;
+    // The exchange refuses minutes whose seconds do not fit; a value set otherwise wraps
+    // (unsigned arithmetic) rather than overflowing.
+    settings.WorkingSecondsThreshold =
+        static_cast<int>(static_cast<unsigned int>(m_nMaxMinutes) * 60u);
+    settings.BoldText = m_bBoldText != 0;
+    settings.ShadowText = m_bShadowText != 0;
+    m_pTarget->ApplySettings(settings);
 }
 
 void CClockOptionsDlg::ReleaseBand() {
-    m_pBandWnd = nullptr;
+    m_pTarget = nullptr;
     if (GetSafeHwnd())
         EndDialog(IDCANCEL);
 }

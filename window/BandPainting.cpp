@@ -1,25 +1,15 @@
 #include "window/TickvaneDlg.h"
 
-#include <algorithm>
-
 #include "uiframework/PaintDC.h"
+#include "window/GdiTextPainter.h"
 #include "window/TaskbarEdge.h"
+#include "window/TextLayout.h"
 #include "window/ThemeTextColor.h"
 
 namespace {
 
-constexpr int MIN_BAND_WIDTH = 70;
-constexpr int MIN_BAND_HEIGHT = 16;
 // NONCLIENTMETRICSA without iPaddedBorderWidth: what every version of the system accepts.
 constexpr UINT NONCLIENTMETRICS_SIZE = 340;
-
-UINT TextFlags(int alignment, bool multiLine) {
-    UINT flags = alignment == 0 ? DT_LEFT : alignment == 1 ? DT_CENTER : DT_RIGHT;
-    flags |= DT_VCENTER | DT_NOPREFIX;
-    if (!multiLine)
-        flags |= DT_SINGLELINE;
-    return flags;
-}
 
 }  // namespace
 
@@ -49,38 +39,10 @@ void CTickvaneDlg::Paint(HDC hdc) {
         m_pThemeApi->DrawThemeBackground(m_hTheme.get(), hdc, GetTaskbarEdgePart(), 0, &rc,
                                          nullptr);
 
-    const HFONT hFont = m_pFont ? m_pFont->GetSafeHandle() : nullptr;
-    const HGDIOBJ hOldFont = hFont ? ::SelectObject(hdc, hFont) : nullptr;
-
-    const UINT flags = TextFlags(m_settings.Alignment, m_bMultiLine);
-    const int length = static_cast<int>(m_strText.size());
-
-    RECT rcMeasured = rc;
-    ::DrawTextA(hdc, m_strText.c_str(), length, &rcMeasured, flags | DT_CALCRECT);
-    UpdateMinimumSize(rcMeasured);
-
-    if (m_bMultiLine) {
-        // DT_VCENTER centres single lines only.
-        const int dy = ((rc.bottom - rc.top) - (rcMeasured.bottom - rcMeasured.top)) / 2;
-        ::OffsetRect(&rc, 0, dy);
-    }
-
-    if (m_settings.ShadowText) {
-        ::SetTextColor(hdc, ~m_crText & 0x00FFFFFF);
-        RECT rcShadow = rc;
-        ::OffsetRect(&rcShadow, 1, 1);
-        ::DrawTextA(hdc, m_strText.c_str(), length, &rcShadow, flags);
-    }
-    ::SetTextColor(hdc, m_crText);
-    ::DrawTextA(hdc, m_strText.c_str(), length, &rc, flags);
-
-    if (hOldFont)
-        ::SelectObject(hdc, hOldFont);
-}
-
-void CTickvaneDlg::UpdateMinimumSize(const RECT& rect) {
-    m_nMinWidth = std::max(MIN_BAND_WIDTH, static_cast<int>(rect.right - rect.left));
-    m_nMinHeight = std::max(MIN_BAND_HEIGHT, static_cast<int>(rect.bottom - rect.top));
+    const HFONT hFont = Font();
+    const TextLayout layout = LayOutClockText(hdc, hFont, m_strText, m_settings, rc);
+    m_minimumSize = layout.minimum;
+    PaintClockText(hdc, hFont, m_strText, layout, m_crText);
 }
 
 void CTickvaneDlg::RebuildFont() {

@@ -2,6 +2,8 @@
 
 #include "clock/ClockText.h"
 #include "resources/resource.h"
+#include "window/PendingDeletion.h"
+#include "window/TextLayout.h"
 
 BEGIN_MESSAGE_MAP(CTickvaneDlg, CDialog)
     ON_MESSAGE(WM_SIZE, OnSize)
@@ -20,10 +22,13 @@ BEGIN_MESSAGE_MAP(CTickvaneDlg, CDialog)
 END_MESSAGE_MAP()
 
 CTickvaneDlg::CTickvaneDlg(CBandCallbacks* pBand, CWnd* pParent)
-    : CDialog(IDD_TICKVANE_DIALOG, pParent), m_pBand(pBand) {
+    : CDialog(IDD_TICKVANE_DIALOG, pParent),
+      m_pBand(pBand),
+      m_minimumSize{MIN_CLOCK_WIDTH, MIN_CLOCK_HEIGHT} {
     ResetWorkingTime();
     LoadSettings(m_settings);
     SetFormat(m_settings.Format);
+    m_tracker.SetRules(m_settings);
 }
 
 CTickvaneDlg::~CTickvaneDlg() {
@@ -41,9 +46,7 @@ BOOL CTickvaneDlg::OnInitDialog() {
 }
 
 void CTickvaneDlg::UpdateClockText(bool force) {
-    m_strText = FormatClockText(m_pfnNow(), m_settings.Format);
-    if (m_bMultiLine)
-        m_strText = ExpandLineBreaks(m_strText);
+    m_strText = DisplayedClockText(m_pfnNow(), m_settings.Format);
     if (force || m_strText != m_strPrevText)
         Invalidate(TRUE);
     m_strPrevText = m_strText;
@@ -56,23 +59,62 @@ void CTickvaneDlg::SetFormat(const std::string& format) {
 
 std::string CTickvaneDlg::GetFormat() const { return m_settings.Format; }
 
-void CTickvaneDlg::ApplySettings(const std::string& format, int alignment, int trackWorkingTime,
-                                 int maxMinutes, bool bold, bool shadow) {
-    m_settings.Alignment = alignment;
-    SetFormat(format);
-    m_settings.TrackWorkingTime = trackWorkingTime != 0;
-    // Seconds are stored as a signed 32-bit count: an out-of-range product wraps (unsigned
-    // arithmetic) rather than overflowing; the options dialog never sends one.
-    m_settings.WorkingSecondsThreshold =
-        static_cast<int>(static_cast<unsigned int>(maxMinutes) * 60u);
-    m_settings.ShadowText = shadow;
-    if (bold != m_settings.BoldText) {
-        m_settings.BoldText = bold;
+void CTickvaneDlg::ApplySettings(const ClockSettings& settings) {
+    m_settings.Alignment = settings.Alignment;
+    SetFormat(settings.Format);
+    m_settings.TrackWorkingTime = settings.TrackWorkingTime;
+    m_settings.WorkingSecondsThreshold = settings.WorkingSecondsThreshold;
+    m_settings.ShadowText = settings.ShadowText;
+    if (settings.BoldText != m_settings.BoldText) {
+        m_settings.BoldText = settings.BoldText;
         RebuildFont();
     }
+    m_tracker.SetRules(m_settings);
     SaveSettings(m_settings);
     UpdateClockText(true);
     CheckWorkingTime();
+}
+
+void CTickvaneDlg::SetNowFunction(NowFunction pfnNow) {
+    m_pfnNow = pfnNow;
+    m_tracker.SetNowFunction(pfnNow);
+}
+
+void CTickvaneDlg::ResetWorkingTime() { m_tracker.Reset(); }
+
+void CTickvaneDlg::CheckWorkingTime() {
+    DateTimeSpan elapsed;
+    if (m_tracker.Check(elapsed))
+        ShowBreakWarning(elapsed);
+}
+
+void CTickvaneDlg::ShowBreakWarning(const DateTimeSpan& elapsed) {
+    // A window that its band object let go of opens none: its deletion may come while a popup
+    // would be open.
+    if (m_bReleasedWhileReminding)
+        return;
+    if (!m_reminder.Show(this, elapsed))
+        return;  // one popup at a time: the ticks of its own modal loop ask again
+    if (m_bReleasedWhileReminding) {
+        // The calls still on the stack must not find the object gone: it goes from the loop.
+        CPendingDeletion::Schedule(this);
+        return;
+    }
+    m_tracker.Reminded();
+}
+
+bool CTickvaneDlg::ReleaseWhileReminding(std::shared_ptr<void> keepAlive) {
+    if (!m_reminder.IsOpen())
+        return false;
+    if (!m_bReleasedWhileReminding) {
+        m_bReleasedWhileReminding = true;
+        // Without a record the object is never deleted, which beats deleting it too early.
+        (void)CPendingDeletion::Hold(this, std::move(keepAlive));
+        m_pBand = nullptr;
+        m_reminder.Close();
+        DestroyWindow();
+    }
+    return true;
 }
 
 LRESULT CTickvaneDlg::OnSize(WPARAM, LPARAM) {

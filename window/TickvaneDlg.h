@@ -8,7 +8,9 @@
 #include <string>
 
 #include "clock/DateTime.h"
+#include "reminder/BreakReminder.h"
 #include "reminder/InputClock.h"
+#include "reminder/WorkingTimeTracker.h"
 #include "settings/ClockSettings.h"
 #include "uiframework/Dialog.h"
 #include "uiframework/Font.h"
@@ -17,8 +19,6 @@
 #include "window/ThemeHandle.h"
 
 inline constexpr UINT_PTR CLOCK_TIMER_ID = 666;
-
-class CTooltipDlg;
 
 class CTickvaneDlg : public CDialog {
 public:
@@ -30,18 +30,17 @@ public:
     // Saves the settings, changed or not.
     ~CTickvaneDlg() override;
 
-    // Formats the current time into m_strText; invalidates when force is set or the text
+    // Formats the current time into the clock text; invalidates when force is set or the text
     // changed since the previous call.
     void UpdateClockText(bool force);
     void SetFormat(const std::string& format);
     std::string GetFormat() const;
-    // The options dialog's values: stores and saves them, repaints, checks the working time.
-    void ApplySettings(const std::string& format, int alignment, int trackWorkingTime,
-                       int maxMinutes, bool bold, bool shadow);
+    // The options dialog's values (format, alignment, bold, shadow, tracking and its limit):
+    // stores and saves them, repaints, checks the working time.
+    void ApplySettings(const ClockSettings& settings);
 
     // Draws the band into hdc as WM_PAINT does (WM_PRINTCLIENT uses it too).
     void Paint(HDC hdc);
-    void UpdateMinimumSize(const RECT& rect);
     void RebuildFont();
     void RefreshTheme(bool open);
     void ReleaseFont();
@@ -53,31 +52,28 @@ public:
     // The band object lets go of the window. False: no reminder is open; destroy and delete
     // as usual. True: the popup was told to close, the window is destroyed and the band object
     // forgotten; the object deletes itself (saving the settings) once the reminder has
-    // returned, so the caller must release it without deleting it.
-    [[nodiscard]] bool ReleaseWhileReminding();
+    // returned, keeping keepAlive until then, so the caller must release it without deleting
+    // it.
+    [[nodiscard]] bool ReleaseWhileReminding(std::shared_ptr<void> keepAlive);
 
-    std::string m_strPrevText;
-    CBandCallbacks* m_pBand;
-    CThemeHandle m_hTheme;
-    std::string m_strText;
-    std::unique_ptr<CFont> m_pFont;
-    COLORREF m_crText = 0;
-    ClockSettings m_settings;
-    bool m_bMultiLine = false;
-    int m_nForceTicks = 10;
-    int m_nMinWidth = 70;
-    int m_nMinHeight = 16;
-    DateTime m_dtWorkStart;
-    bool m_bInReminder = false;
+    const ClockSettings& Settings() const { return m_settings; }
+    // The smallest size that shows the text whole, as the last paint measured it.
+    SIZE MinimumSize() const { return m_minimumSize; }
+    const std::string& Text() const { return m_strText; }
+    bool IsMultiLine() const { return m_bMultiLine; }
+    COLORREF TextColor() const { return m_crText; }
+    HFONT Font() const { return m_pFont ? m_pFont->GetSafeHandle() : nullptr; }
+    HTHEME Theme() const { return m_hTheme.get(); }
+    int ForcedTicksLeft() const { return m_nForceTicks; }
+    bool InReminder() const { return m_reminder.IsOpen(); }
+    const DateTime& WorkStart() const { return m_tracker.WorkStart(); }
 
     // The clock's source of the current time; tests set their own.
-    NowFunction m_pfnNow = &GetCurrentDateTime;
+    void SetNowFunction(NowFunction pfnNow);
     // The visual-style calls; tests set their own before the window is created.
-    IThemeApi* m_pThemeApi = &SystemThemeApi();
+    void SetThemeApi(IThemeApi& themeApi) { m_pThemeApi = &themeApi; }
     // The last-input time and tick count for idle detection; tests set their own.
-    IInputClock* m_pInputClock = &SystemInputClock();
-    CTooltipDlg* m_pReminder = nullptr;  // the open popup, while m_bInReminder
-    bool m_bReleasedWhileReminding = false;
+    void SetInputClock(IInputClock& inputClock) { m_tracker.SetInputClock(inputClock); }
 
 protected:
     BOOL OnInitDialog() override;
@@ -95,4 +91,21 @@ protected:
     LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    std::string m_strPrevText;
+    CBandCallbacks* m_pBand;
+    CThemeHandle m_hTheme;
+    std::string m_strText;
+    std::unique_ptr<CFont> m_pFont;
+    COLORREF m_crText = 0;
+    ClockSettings m_settings;
+    bool m_bMultiLine = false;
+    int m_nForceTicks = 10;
+    SIZE m_minimumSize;
+    NowFunction m_pfnNow = &GetCurrentDateTime;
+    IThemeApi* m_pThemeApi = &SystemThemeApi();
+    CWorkingTimeTracker m_tracker;
+    CBreakReminder m_reminder;
+    bool m_bReleasedWhileReminding = false;
 };

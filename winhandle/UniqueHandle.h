@@ -2,13 +2,13 @@
 // Move-only owners for the Win32 handles the band keeps: one line per handle kind.
 
 #include <windows.h>
-#include <uxtheme.h>
 
 #include <utility>
 
 namespace winhandle {
 
-// Owns one handle of type T and frees it with Close. Invalid is the value that owns nothing.
+// Owns one handle of type T and frees it with Close, which returns whether it succeeded.
+// Invalid is the value that owns nothing.
 template <typename T, auto Close, T Invalid = T()>
 class UniqueHandle {
 public:
@@ -32,7 +32,7 @@ public:
     bool reset(T h = Invalid) noexcept {
         bool ok = true;
         if (m_h != Invalid)
-            ok = Succeeded(Close(m_h));
+            ok = Close(m_h);
         m_h = h;
         return ok;
     }
@@ -45,31 +45,24 @@ public:
     }
 
 private:
-    template <typename R>
-    static bool Succeeded(R r) {
-        if constexpr (std::is_same_v<R, LONG>)
-            return r == ERROR_SUCCESS;  // registry functions
-        else if constexpr (std::is_same_v<R, HRESULT>)
-            return SUCCEEDED(r);
-        else
-            return r != 0;  // BOOL
-    }
-
     T m_h = Invalid;
 };
 
+// Each release function with what success means for it.
 namespace detail {
-inline BOOL DeleteGdiObject(HGDIOBJ h) { return ::DeleteObject(h); }
-inline BOOL DestroyMenuHandle(HMENU h) { return ::DestroyMenu(h); }
+inline bool CloseRegistryKey(HKEY h) { return ::RegCloseKey(h) == ERROR_SUCCESS; }
+inline bool DeleteGdiObject(HGDIOBJ h) { return ::DeleteObject(h) != FALSE; }
+inline bool DestroyMenuHandle(HMENU h) { return ::DestroyMenu(h) != FALSE; }
+inline bool DeleteMemoryDC(HDC h) { return ::DeleteDC(h) != FALSE; }
+inline bool CloseKernelHandle(HANDLE h) { return ::CloseHandle(h) != FALSE; }
 }  // namespace detail
 
-using UniqueHKey = UniqueHandle<HKEY, &::RegCloseKey>;
+using UniqueHKey = UniqueHandle<HKEY, &detail::CloseRegistryKey>;
 using UniqueHFont = UniqueHandle<HFONT, &detail::DeleteGdiObject>;
 using UniqueHBrush = UniqueHandle<HBRUSH, &detail::DeleteGdiObject>;
 using UniqueHBitmap = UniqueHandle<HBITMAP, &detail::DeleteGdiObject>;
-using UniqueHTheme = UniqueHandle<HTHEME, &::CloseThemeData>;
 using UniqueHMenu = UniqueHandle<HMENU, &detail::DestroyMenuHandle>;
-using UniqueHdc = UniqueHandle<HDC, &::DeleteDC>;  // memory DCs
-using UniqueHandleKernel = UniqueHandle<HANDLE, &::CloseHandle>;
+using UniqueHdc = UniqueHandle<HDC, &detail::DeleteMemoryDC>;  // memory DCs
+using UniqueHandleKernel = UniqueHandle<HANDLE, &detail::CloseKernelHandle>;
 
 }  // namespace winhandle

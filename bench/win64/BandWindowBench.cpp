@@ -54,14 +54,17 @@ int main() {
 
     IdleInputClock idle;
     auto dlg = std::make_unique<CTickvaneDlg>(nullptr, &parent);
-    dlg->m_pInputClock = &idle;
-    dlg->m_settings.TrackWorkingTime = false;
+    dlg->SetInputClock(idle);
     dlg->Create(IDD_TICKVANE_DIALOG, &parent);
+    ClockSettings settings = dlg->Settings();
+    settings.TrackWorkingTime = false;
+    dlg->ApplySettings(settings);
     dlg->SetWindowPos(nullptr, 0, 0, 120, 40, SWP_NOZORDER | SWP_NOACTIVATE);
     dlg->ShowWindow(SW_SHOWNA);
     dlg->UpdateWindow();
-    dlg->m_nForceTicks = 0;
     const HWND hWnd = dlg->GetSafeHwnd();
+    for (int tick = 0; tick < 10; ++tick)  // past the ticks that always repaint
+        ::SendMessageA(hWnd, WM_TIMER, CLOCK_TIMER_ID, 0);
 
     winhandle::UniqueHdc memoryDc(::CreateCompatibleDC(nullptr));
     winhandle::UniqueHBitmap bitmap(::CreateBitmap(120, 40, 1, 32, nullptr));
@@ -71,12 +74,12 @@ int main() {
     constexpr int PAINTS = 20000;
     for (int round = 0; round < 3; ++round) {
         // The real clock: the default text changes once a minute, so almost no tick repaints.
-        dlg->m_pfnNow = &GetCurrentDateTime;
+        dlg->SetNowFunction(&GetCurrentDateTime);
         const double tickReal = MicrosecondsPerCall(TICKS, [&] {
             ::SendMessageA(hWnd, WM_TIMER, CLOCK_TIMER_ID, 0);
         });
         ::ValidateRect(hWnd, nullptr);
-        dlg->m_pfnNow = &FixedNow;
+        dlg->SetNowFunction(&FixedNow);
         dlg->UpdateClockText(false);
         ::ValidateRect(hWnd, nullptr);
         const double tickFixed = MicrosecondsPerCall(TICKS, [&] {
@@ -87,17 +90,20 @@ int main() {
             ::InvalidateRect(hWnd, nullptr, TRUE);
             ::UpdateWindow(hWnd);
         });
-        const std::string text = dlg->m_strText;
-        dlg->m_strText.clear();
+        // A blank text: what the repaint costs without our drawing.
+        const std::string format = dlg->GetFormat();
+        dlg->SetFormat(" ");
+        dlg->UpdateClockText(false);
         const double emptyRepaint = MicrosecondsPerCall(PAINTS, [&] {
             ::InvalidateRect(hWnd, nullptr, TRUE);
             ::UpdateWindow(hWnd);
         });
-        dlg->m_strText = text;
+        dlg->SetFormat(format);
+        dlg->UpdateClockText(false);
         std::printf("round %d, format \"%s\":\n"
                     "  tick without repaint: %.2f us with the real clock, %.2f us with a fixed time\n"
                     "  drawing the text into a memory DC: %.1f us\n"
-                    "  repaint (InvalidateRect + UpdateWindow): %.1f us; of an empty text: %.1f us\n",
+                    "  repaint (InvalidateRect + UpdateWindow): %.1f us; of a blank text: %.1f us\n",
                     round, dlg->GetFormat().c_str(), tickReal, tickFixed, drawing, repaint,
                     emptyRepaint);
     }

@@ -328,6 +328,25 @@ TEST(LineBreaks, MarksAndTheirReplacement) {
     EXPECT_FALSE(IsMultiLineFormat(std::string("ab\0\\n", 5)));
 }
 
+TEST(DisplayedClockText, FormatsThenExpandsTheMarksOfAMultiLineFormat) {
+    const struct {
+        int line;
+        std::string format;
+        std::string shown;
+    } rows[] = {
+        {__LINE__, DEFAULT_FORMAT, "Tue 3/3\n9:05 AM"},
+        {__LINE__, "%H:%M", "09:05"},
+        {__LINE__, "%H\\%M", "09\\05"},
+        {__LINE__, "%Y\\n%%", "2009\n%"},
+        {__LINE__, "%Q\\n", BAD},
+        {__LINE__, "", BAD},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        EXPECT_EQ(DisplayedClockText(At(2009, 3, 3, 9, 5, 7), row.format), row.shown);
+    }
+}
+
 // Shift-JIS style lead bytes: 0x81-0x9F and 0xE0-0xFC.
 bool ShiftJisLeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);

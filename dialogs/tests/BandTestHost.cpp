@@ -7,7 +7,6 @@
 
 namespace dialogs_tests {
 
-const char SETTINGS_SUBKEY[] = "Software\\Zembrel\\TickvaneXP";
 
 namespace {
 
@@ -95,8 +94,6 @@ HINSTANCE WINAPI LaunchRecorder::ShellExecute(HWND hwnd, LPCSTR verb, LPCSTR fil
     return reinterpret_cast<HINSTANCE>(g_launchResult);
 }
 
-void DeleteSettingsKey() { RegDeleteTreeA(HKEY_CURRENT_USER, SETTINGS_SUBKEY); }
-
 void WriteSettingsString(const char* name, const std::string& value) {
     ASSERT_EQ(ERROR_SUCCESS, RegSetKeyValueA(HKEY_CURRENT_USER, SETTINGS_SUBKEY, name, REG_SZ,
                                              value.c_str(),
@@ -151,7 +148,7 @@ HRESULT CBandTestHost::Site() {
     m_bClosed = false;
     const HRESULT hr = m_pBand->SetSite(m_pSite);
     if (CTickvaneDlg* pBandWindow = BandWindow())
-        pBandWindow->m_pInputClock = &g_noInputClock;
+        pBandWindow->SetInputClock(g_noInputClock);
     return hr;
 }
 

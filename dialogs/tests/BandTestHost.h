@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "band/Tickvane.h"
+#include "testsupport/SettingsKey.h"
 
 namespace dialogs_tests {
 
@@ -34,8 +35,8 @@ public:
 };
 
 // HKCU\Software\Zembrel\TickvaneXP.
-extern const char SETTINGS_SUBKEY[];
-void DeleteSettingsKey();
+using testsupport::SETTINGS_SUBKEY;
+using testsupport::DeleteSettingsKey;
 void WriteSettingsString(const char* name, const std::string& value);
 void WriteSettingsDword(const char* name, DWORD value);
 // False when the value is missing.

@@ -44,7 +44,7 @@ protected:
         return texts;
     }
 
-    const ClockSettings& BandSettings() { return m_host.BandWindow()->m_settings; }
+    const ClockSettings& BandSettings() { return m_host.BandWindow()->Settings(); }
 
     CBandTestHost m_host;
     ModalDriver m_driver;
@@ -213,7 +213,7 @@ TEST_P(OptionsChangeTest, AppliesOnApplyAndOkButNotOnCancel) {
         ExpectBand(expected, BandSettings());
         ExpectStored(expected);
     }
-    EXPECT_EQ(IsMultiLineFormat(BandSettings().Format), m_host.BandWindow()->m_bMultiLine);
+    EXPECT_EQ(IsMultiLineFormat(BandSettings().Format), m_host.BandWindow()->IsMultiLine());
 }
 
 std::vector<const ChangeCase*> ChangeRows() {

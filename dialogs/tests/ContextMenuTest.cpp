@@ -339,7 +339,7 @@ TEST(OptionsCommand, CancelAfterChangesLeavesTheSettings) {
         SendMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
     });
     EXPECT_EQ(S_OK, hr);
-    const ClockSettings& settings = host.BandWindow()->m_settings;
+    const ClockSettings& settings = host.BandWindow()->Settings();
     EXPECT_EQ(ClockSettings().Format, settings.Format);
     EXPECT_TRUE(settings.BoldText);
     EXPECT_EQ(1, settings.Alignment);

@@ -13,7 +13,8 @@
 
 namespace {
 
-using UniqueHModule = winhandle::UniqueHandle<HMODULE, &::FreeLibrary>;
+bool UnloadModule(HMODULE h) { return ::FreeLibrary(h) != FALSE; }
+using UniqueHModule = winhandle::UniqueHandle<HMODULE, &UnloadModule>;
 
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;

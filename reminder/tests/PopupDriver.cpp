@@ -7,7 +7,6 @@ namespace remindertest {
 namespace {
 
 CPopupDriver* g_pDriver = nullptr;
-constexpr char SETTINGS_KEY[] = "Software\\Zembrel\\TickvaneXP";
 
 BOOL CALLBACK CollectPopup(HWND hwnd, LPARAM lParam) {
     char className[16] = {};
@@ -29,22 +28,6 @@ std::vector<HWND> VisiblePopups() {
     std::vector<HWND> popups;
     ::EnumThreadWindows(::GetCurrentThreadId(), &CollectPopup, reinterpret_cast<LPARAM>(&popups));
     return popups;
-}
-
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start > timeoutMs)
-            return done();
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        if (!done())
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return true;
 }
 
 CPopupDriver::CPopupDriver(std::vector<CPopupDriver::Step> steps, DWORD timeoutMs)
@@ -95,35 +78,6 @@ void CPopupDriver::RunStep() {
     }
     if (!Finished() && m_steps[m_nextStep](popup))
         ++m_nextStep;
-}
-
-void DeleteSettingsKey() { ::RegDeleteTreeA(HKEY_CURRENT_USER, SETTINGS_KEY); }
-
-std::string SectionPath(const char* section) {
-    return section && *section ? std::string(SETTINGS_KEY) + "\\" + section
-                               : std::string(SETTINGS_KEY);
-}
-
-bool ReadStoredInt(const char* section, const char* name, int* pValue) {
-    const std::string path = SectionPath(section);
-    DWORD value = 0;
-    DWORD size = sizeof(value);
-    if (::RegGetValueA(HKEY_CURRENT_USER, path.c_str(), name, RRF_RT_REG_DWORD, nullptr, &value,
-                       &size) != ERROR_SUCCESS)
-        return false;
-    *pValue = static_cast<int>(value);
-    return true;
-}
-
-void StoreInt(const char* section, const char* name, int value) {
-    const std::string path = SectionPath(section);
-    HKEY hKey = nullptr;
-    if (::RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                          &hKey, nullptr) != ERROR_SUCCESS)
-        return;
-    const DWORD data = static_cast<DWORD>(value);
-    ::RegSetValueExA(hKey, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof(data));
-    ::RegCloseKey(hKey);
 }
 
 }  // namespace remindertest

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/MessagePump.h"
+#include "testsupport/SettingsKey.h"
+
 namespace remindertest {
 
 struct SeenPopup {
@@ -52,13 +55,10 @@ private:
 
 // The visible reminder popups (top-level dialogs) of this thread.
 std::vector<HWND> VisiblePopups();
-// Dispatches the thread's messages until done() holds or timeoutMs passes; returns done().
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 20000);
 
-// Deletes HKCU\Software\Zembrel\TickvaneXP with everything below it.
-void DeleteSettingsKey();
-// Reads a DWORD of HKCU\Software\Zembrel\TickvaneXP\<section>; false when missing.
-bool ReadStoredInt(const char* section, const char* name, int* pValue);
-void StoreInt(const char* section, const char* name, int value);
+using testsupport::DeleteSettingsKey;
+using testsupport::PumpUntil;
+using testsupport::ReadStoredInt;
+using testsupport::StoreInt;
 
 }  // namespace remindertest

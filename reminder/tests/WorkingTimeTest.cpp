@@ -1,14 +1,16 @@
-// The tracker's timelines: each row is one check with the input clock and the wall clock the
-// row gives; the real popup opens and is closed with a key release as soon as it shows.
+// The tracker's timelines, without a window: each row is one check with the input clock and
+// the wall clock the row gives, and says whether the reminder is due with how many minutes.
+// The popup's text is shown by the real popup.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "reminder/BreakReminder.h"
 #include "reminder/InputClock.h"
+#include "reminder/WorkingTimeTracker.h"
 #include "reminder/tests/PopupDriver.h"
-#include "window/TickvaneDlg.h"
 
 namespace {
 
@@ -41,11 +43,6 @@ public:
     UINT cbSizeSeen = 0;
 };
 
-std::string Message(int minutes, const char* suffix) {
-    return "You have been working without a break for " + std::to_string(minutes) + " minute" +
-           suffix + ".\r\nPlease take a short break and relax.";
-}
-
 constexpr int UNCHANGED = -99;
 
 struct Check {
@@ -54,11 +51,11 @@ struct Check {
     double now;             // seconds after the timeline's start
     bool running;           // a period runs after the check
     double start;           // its start, in seconds, when running
-    int minutes = UNCHANGED;  // a popup opened by this check, with these minutes
+    int minutes = UNCHANGED;  // the reminder is due at this check, with these minutes
     int track = UNCHANGED;  // TrackWorkingTime set before the check (0 or 1)
     bool inputOk = true;
     bool nowValid = true;
-    int applyMinutes = UNCHANGED;  // the check is the one ApplySettings runs with this limit
+    int limitMinutes = UNCHANGED;  // the working limit set (in minutes) before the check
 };
 
 struct Timeline {
@@ -102,7 +99,7 @@ const Timeline TIMELINES[] = {
         {T + 2000, T + 2000, -1e6, true, 0},
         {T + 3000, T + 3000, 1801, false, 0, 30},
     }},
-    {"LimitLoweredBelowThePeriodRemindsAtOnceOnApply", 30, 1800, true, {
+    {"LimitLoweredBelowThePeriodRemindsAtTheNextCheck", 30, 1800, true, {
         {T, T, 0, true, 0},
         {T + 1000, T + 1000, 1000, true, 0},  // 1000 s of 1800: nothing
         {T + 1000, T + 1000, 1000, false, 0, 16, UNCHANGED, true, true, 10},
@@ -151,63 +148,48 @@ const Timeline TIMELINES[] = {
     }},
 };
 
-class WorkingTimeTimeline : public ::testing::TestWithParam<Timeline> {
-protected:
-    void SetUp() override { remindertest::DeleteSettingsKey(); }
-    void TearDown() override { remindertest::DeleteSettingsKey(); }
-};
+class WorkingTimeTimeline : public ::testing::TestWithParam<Timeline> {};
 
 TEST_P(WorkingTimeTimeline, FollowsTheRows) {
     const Timeline& timeline = GetParam();
     CScriptedInputClock clock;
-    CPopupDriver driver;  // closes each popup as soon as it shows
-    {
-        CTickvaneDlg dlg(nullptr, nullptr);
-        ASSERT_EQ(TimeStatus::Invalid, dlg.m_dtWorkStart.status);  // constructed: not started
-        dlg.m_pfnNow = &TestNow;
-        dlg.m_pInputClock = &clock;
-        dlg.m_settings.IdleSecondsThreshold = timeline.idle;
-        dlg.m_settings.WorkingSecondsThreshold = timeline.working;
-        dlg.m_settings.ClearWorkingTimeAfterWarning = timeline.clear;
+    CWorkingTimeTracker tracker(clock, &TestNow);
+    ASSERT_EQ(TimeStatus::Invalid, tracker.WorkStart().status);  // constructed: not started
+    ClockSettings rules;
+    rules.IdleSecondsThreshold = timeline.idle;
+    rules.WorkingSecondsThreshold = timeline.working;
+    rules.ClearWorkingTimeAfterWarning = timeline.clear;
+    tracker.SetRules(rules);
 
-        std::vector<std::string> expectedTexts;
-        for (size_t row = 0; row < timeline.checks.size(); ++row) {
-            const Check& check = timeline.checks[row];
-            SCOPED_TRACE("row " + std::to_string(row));
-            if (check.track != UNCHANGED)
-                dlg.m_settings.TrackWorkingTime = check.track != 0;
-            clock.tick = check.tick;
-            clock.lastInput = check.lastInput;
-            clock.ok = check.inputOk;
-            SetNow(check.now, check.nowValid);
-            if (check.minutes != UNCHANGED)
-                expectedTexts.push_back(Message(check.minutes, check.minutes == 1 ? "" : "s"));
+    for (size_t row = 0; row < timeline.checks.size(); ++row) {
+        const Check& check = timeline.checks[row];
+        SCOPED_TRACE("row " + std::to_string(row));
+        if (check.track != UNCHANGED)
+            rules.TrackWorkingTime = check.track != 0;
+        if (check.limitMinutes != UNCHANGED)
+            rules.WorkingSecondsThreshold = check.limitMinutes * 60;
+        tracker.SetRules(rules);
+        clock.tick = check.tick;
+        clock.lastInput = check.lastInput;
+        clock.ok = check.inputOk;
+        SetNow(check.now, check.nowValid);
 
-            if (check.applyMinutes != UNCHANGED) {
-                const ClockSettings& s = dlg.m_settings;
-                dlg.ApplySettings(dlg.GetFormat(), s.Alignment, s.TrackWorkingTime ? 1 : 0,
-                                  check.applyMinutes, s.BoldText, s.ShadowText);
-            } else {
-                dlg.CheckWorkingTime();
-            }
-
-            EXPECT_FALSE(dlg.m_bInReminder);
-            ASSERT_EQ(expectedTexts.size(), driver.Seen().size());
-            if (check.minutes != UNCHANGED) {
-                EXPECT_EQ("Tickvane", driver.Seen().back().title);
-                EXPECT_EQ(expectedTexts.back(), driver.Seen().back().text);
-            }
-            EXPECT_EQ(check.running, dlg.m_dtWorkStart.status == TimeStatus::Valid);
-            if (check.running) {
-                EXPECT_NEAR(BASE_DAYS + check.start / SECONDS_PER_DAY, dlg.m_dtWorkStart.days,
-                            1e-9);
-            }
+        DateTimeSpan elapsed;
+        const bool due = tracker.Check(elapsed);
+        EXPECT_EQ(check.minutes != UNCHANGED, due);
+        if (due) {
+            EXPECT_EQ(check.minutes, elapsed.TotalMinutes());
+            tracker.Reminded();  // as when the popup has been dismissed
         }
-        if (clock.cbSizeSeen != 0) {
-            EXPECT_EQ(8u, clock.cbSizeSeen);
+        EXPECT_EQ(check.running, tracker.WorkStart().status == TimeStatus::Valid);
+        if (check.running) {
+            EXPECT_NEAR(BASE_DAYS + check.start / SECONDS_PER_DAY, tracker.WorkStart().days,
+                        1e-9);
         }
     }
-    EXPECT_FALSE(driver.TimedOut());
+    if (clock.cbSizeSeen != 0) {
+        EXPECT_EQ(8u, clock.cbSizeSeen);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, WorkingTimeTimeline, ::testing::ValuesIn(TIMELINES),
@@ -234,12 +216,14 @@ TEST(BreakWarning, ShowsTheWholeMinutesWithTheSingularOnlyForOne) {
     remindertest::DeleteSettingsKey();
     CPopupDriver driver;
     {
-        CTickvaneDlg dlg(nullptr, nullptr);
+        CBreakReminder reminder;
         for (size_t row = 0; row < std::size(MINUTES_ROWS); ++row) {
             DateTimeSpan span;
             span.days = MINUTES_ROWS[row].seconds / SECONDS_PER_DAY;
-            dlg.ShowBreakWarning(span);
+            EXPECT_TRUE(reminder.Show(nullptr, span));
+            EXPECT_FALSE(reminder.IsOpen());
             ASSERT_EQ(row + 1, driver.Seen().size());
+            EXPECT_EQ("Tickvane", driver.Seen().back().title);
             EXPECT_EQ(std::string("You have been working without a break for ") +
                           MINUTES_ROWS[row].text + "\r\nPlease take a short break and relax.",
                       driver.Seen().back().text)

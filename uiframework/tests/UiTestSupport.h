@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/MessagePump.h"
+
 namespace uitest {
 
-// Dispatches the thread's messages until done() holds or timeoutMs passes; returns done().
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
-// Dispatches whatever is queued now.
-void PumpPending();
+using testsupport::PumpPending;
+using testsupport::PumpUntil;
 
 // A top-level window of the test's own; counts its WM_TIMER messages.
 class TestWindow {

@@ -43,7 +43,11 @@ void Cycle(CTickvaneDlg& dlg, HDC hdc, int ticks, int rebuilds) {
     for (int i = 0; i < rebuilds; ++i) {
         dlg.SendMessageA(WM_THEMECHANGED);
         dlg.SendMessageA(WM_WININICHANGE);
-        dlg.ApplySettings("%H:%M:%S", 1, 0, 30, !dlg.m_settings.BoldText, true);
+        ClockSettings settings = dlg.Settings();
+        settings.Format = "%H:%M:%S";
+        settings.TrackWorkingTime = false;
+        settings.BoldText = !settings.BoldText;
+        dlg.ApplySettings(settings);
         dlg.UpdateWindow();
     }
 }
@@ -54,7 +58,7 @@ TEST_F(BandLeakTest, CountsReturnToTheBaseline) {
         CountingThemeApi theme;
         auto dlg = MakeBand();
         if (themed)
-            dlg->m_pThemeApi = &theme;
+            dlg->SetThemeApi(theme);
         dlg->SetFormat("%H:%M:%S");
         CreateBand(*dlg);
         winhandle::UniqueHdc dc(::CreateCompatibleDC(nullptr));

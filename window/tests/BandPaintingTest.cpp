@@ -10,6 +10,10 @@
 
 #include "BandTestSupport.h"
 #include "window/TaskbarEdge.h"
+#include "testsupport/SettingsKey.h"
+#include "winhandle/SelectedObject.h"
+#include "window/TextLayout.h"
+#include "window/GdiTextPainter.h"
 #include "window/ThemeTextColor.h"
 
 namespace bandtest {
@@ -68,8 +72,8 @@ NONCLIENTMETRICSA Metrics() {
 
 LOGFONTA FontOf(const CTickvaneDlg& dlg) {
     LOGFONTA lf = {};
-    if (dlg.m_pFont)
-        ::GetObjectA(dlg.m_pFont->GetSafeHandle(), sizeof(lf), &lf);
+    if (dlg.Font())
+        ::GetObjectA(dlg.Font(), sizeof(lf), &lf);
     return lf;
 }
 
@@ -78,8 +82,8 @@ RECT Measure(CTickvaneDlg& dlg, UINT flags) {
     RECT rc = {};
     dlg.GetClientRect(&rc);
     winhandle::UniqueHdc dc(::CreateCompatibleDC(nullptr));
-    const HGDIOBJ old = ::SelectObject(dc.get(), dlg.m_pFont->GetSafeHandle());
-    ::DrawTextA(dc.get(), dlg.m_strText.c_str(), static_cast<int>(dlg.m_strText.size()), &rc,
+    const HGDIOBJ old = ::SelectObject(dc.get(), dlg.Font());
+    ::DrawTextA(dc.get(), dlg.Text().c_str(), static_cast<int>(dlg.Text().size()), &rc,
                 flags | DT_CALCRECT);
     ::SelectObject(dc.get(), old);
     return rc;
@@ -89,10 +93,10 @@ class BandPaintingTest : public BandTest {
 protected:
     std::unique_ptr<CTickvaneDlg> Band(const char* format, int alignment, bool shadow,
                                        int width = 300, int height = 40) {
+        testsupport::StoreString("Format", format);
+        testsupport::StoreInt("", "Alignment", alignment);
+        testsupport::StoreInt("", "ShadowText", shadow ? 1 : 0);
         auto dlg = MakeBand();
-        dlg->SetFormat(format);
-        dlg->m_settings.Alignment = alignment;
-        dlg->m_settings.ShadowText = shadow;
         CreateBand(*dlg, width, height);
         return dlg;
     }
@@ -110,7 +114,7 @@ TEST_F(BandPaintingTest, Alignment) {
         SCOPED_TRACE(c.alignment);
         auto dlg = Band("%Y %Y", c.alignment, false);
         const Pixels pixels = Render(*dlg);
-        const RECT text = BoundsOf(pixels, dlg->m_crText);
+        const RECT text = BoundsOf(pixels, dlg->TextColor());
         ASSERT_FALSE(IsEmpty(text));
         const int leftGap = text.left;
         const int rightGap = pixels.width - text.right;
@@ -125,8 +129,8 @@ TEST_F(BandPaintingTest, Alignment) {
 
 TEST_F(BandPaintingTest, UnthemedColoursAndBackground) {
     auto dlg = Band("%Y", 1, false);
-    EXPECT_FALSE(dlg->m_hTheme);
-    EXPECT_EQ(::GetSysColor(COLOR_MENUTEXT), dlg->m_crText);
+    EXPECT_FALSE(dlg->Theme());
+    EXPECT_EQ(::GetSysColor(COLOR_MENUTEXT), dlg->TextColor());
     const Pixels pixels = Render(*dlg);
     EXPECT_EQ(Background(), pixels.at(0, 0));
     EXPECT_EQ(Background(), pixels.at(pixels.width - 1, pixels.height - 1));
@@ -134,7 +138,7 @@ TEST_F(BandPaintingTest, UnthemedColoursAndBackground) {
     const LOGFONTA lf = FontOf(*dlg);
     EXPECT_STREQ(metrics.lfCaptionFont.lfFaceName, lf.lfFaceName);
     EXPECT_EQ(metrics.lfCaptionFont.lfHeight, lf.lfHeight);
-    EXPECT_EQ(dlg->m_settings.BoldText ? FW_BOLD : FW_NORMAL, lf.lfWeight);
+    EXPECT_EQ(dlg->Settings().BoldText ? FW_BOLD : FW_NORMAL, lf.lfWeight);
 }
 
 struct ShadowCase {
@@ -142,19 +146,51 @@ struct ShadowCase {
     COLORREF shadow;
 };
 
-TEST_F(BandPaintingTest, ShadowIsTheComplementOnePixelRightAndDown) {
+// The GDI painter alone, on a memory bitmap: no window is needed for the colours.
+Pixels PaintAlone(const char* text, bool shadow, COLORREF crText) {
+    constexpr int WIDTH = 200, HEIGHT = 40;
+    winhandle::UniqueHdc dc(::CreateCompatibleDC(nullptr));
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = WIDTH;
+    bmi.bmiHeader.biHeight = -HEIGHT;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    winhandle::UniqueHBitmap bitmap(
+        ::CreateDIBSection(dc.get(), &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const winhandle::SelectedObject selected(dc.get(), bitmap.get());
+    const RECT rc = {0, 0, WIDTH, HEIGHT};
+    winhandle::UniqueHBrush grey(::CreateSolidBrush(RGB(128, 128, 128)));
+    ::FillRect(dc.get(), &rc, grey.get());
+    NONCLIENTMETRICSA metrics = Metrics();
+    winhandle::UniqueHFont font(::CreateFontIndirectA(&metrics.lfCaptionFont));
+    ClockSettings settings;
+    settings.Format = text;
+    settings.ShadowText = shadow;
+    const TextLayout layout = LayOutClockText(dc.get(), font.get(), text, settings, rc);
+    PaintClockText(dc.get(), font.get(), text, layout, crText);
+    ::GdiFlush();
+    Pixels pixels;
+    pixels.width = WIDTH;
+    pixels.height = HEIGHT;
+    const auto* p = static_cast<const std::uint32_t*>(bits);
+    for (int i = 0; i < WIDTH * HEIGHT; ++i)
+        pixels.data.push_back(RGB((p[i] >> 16) & 0xFF, (p[i] >> 8) & 0xFF, p[i] & 0xFF));
+    return pixels;
+}
+
+TEST(GdiTextPainter, ShadowIsTheComplementOnePixelRightAndDown) {
     const ShadowCase cases[] = {{RGB(255, 255, 255), RGB(0, 0, 0)},
                                 {RGB(0, 0, 0), RGB(255, 255, 255)},
                                 {RGB(0x12, 0x80, 0xF0), RGB(0xED, 0x7F, 0x0F)}};
     for (const ShadowCase& c : cases) {
         SCOPED_TRACE(c.text);
-        auto dlg = Band("%Y", 1, false);
-        dlg->m_crText = c.text;
-        const RECT alone = BoundsOf(Render(*dlg), c.text);
-        EXPECT_TRUE(IsEmpty(BoundsOf(Render(*dlg), c.shadow))) << "no shadow pass when off";
+        const RECT alone = BoundsOf(PaintAlone("2009", false, c.text), c.text);
+        EXPECT_TRUE(IsEmpty(BoundsOf(PaintAlone("2009", false, c.text), c.shadow)))
+            << "no shadow pass when off";
 
-        dlg->m_settings.ShadowText = true;
-        const Pixels pixels = Render(*dlg);
+        const Pixels pixels = PaintAlone("2009", true, c.text);
         const RECT text = BoundsOf(pixels, c.text);
         const RECT shadow = BoundsOf(pixels, c.shadow);
         ASSERT_FALSE(IsEmpty(alone));
@@ -164,8 +200,15 @@ TEST_F(BandPaintingTest, ShadowIsTheComplementOnePixelRightAndDown) {
         EXPECT_EQ(text.bottom + 1, shadow.bottom);
         EXPECT_GE(shadow.left, text.left + 1);
         EXPECT_GE(shadow.top, text.top + 1);
-        dlg->DestroyWindow();
     }
+}
+
+TEST_F(BandPaintingTest, BandDrawsTheShadowInTheComplementOfItsColour) {
+    auto dlg = Band("%Y", 1, true);
+    const Pixels pixels = Render(*dlg);
+    EXPECT_FALSE(IsEmpty(BoundsOf(pixels, dlg->TextColor())));
+    EXPECT_FALSE(IsEmpty(BoundsOf(pixels, ~dlg->TextColor() & 0x00FFFFFF)));
+    dlg->DestroyWindow();
 }
 
 TEST_F(BandPaintingTest, MultiLineTextIsShiftedByHalfTheSpareHeight) {
@@ -177,7 +220,7 @@ TEST_F(BandPaintingTest, MultiLineTextIsShiftedByHalfTheSpareHeight) {
 
     auto topAt = [&](int height) {
         auto dlg = Band("%Y\\n%m", 1, false, 300, height);
-        const RECT text = BoundsOf(Render(*dlg), dlg->m_crText);
+        const RECT text = BoundsOf(Render(*dlg), dlg->TextColor());
         dlg->DestroyWindow();
         return text.top;
     };
@@ -196,7 +239,7 @@ TEST_F(BandPaintingTest, SingleLineTextIsCentredNotShifted) {
     for (const int height : {20, 40, 41}) {
         SCOPED_TRACE(height);
         auto dlg = Band("%Y", 1, false, 300, height);
-        const RECT text = BoundsOf(Render(*dlg), dlg->m_crText);
+        const RECT text = BoundsOf(Render(*dlg), dlg->TextColor());
         dlg->DestroyWindow();
         // Ink is centred to within the font's internal leading.
         const int above = text.top;
@@ -211,17 +254,16 @@ struct MinimumCase {
     int height;
 };
 
-TEST_F(BandPaintingTest, MinimumSizeFloor) {
+TEST(TextLayout, MinimumSizeFloor) {
     const MinimumCase cases[] = {
         {{0, 0, 50, 13}, 70, 16},   {{0, 0, 120, 30}, 120, 30}, {{0, 0, 70, 16}, 70, 16},
         {{5, 2, 76, 19}, 71, 17},   {{0, 0, 69, 15}, 70, 16},   {{10, 10, 0, 0}, 70, 16},
     };
-    auto dlg = MakeBand();
     for (const MinimumCase& c : cases) {
         SCOPED_TRACE(c.measured.right);
-        dlg->UpdateMinimumSize(c.measured);
-        EXPECT_EQ(c.width, dlg->m_nMinWidth);
-        EXPECT_EQ(c.height, dlg->m_nMinHeight);
+        const SIZE size = MinimumClockSize(c.measured);
+        EXPECT_EQ(c.width, size.cx);
+        EXPECT_EQ(c.height, size.cy);
     }
 }
 
@@ -234,31 +276,30 @@ TEST_F(BandPaintingTest, MinimumSizeFollowsTheTextBothWays) {
         dlg->UpdateClockText(true);
         Render(*dlg);
         const RECT measured = Measure(*dlg, flags);
-        EXPECT_EQ(std::max(70, static_cast<int>(measured.right - measured.left)), dlg->m_nMinWidth);
-        EXPECT_EQ(std::max(16, static_cast<int>(measured.bottom - measured.top)), dlg->m_nMinHeight);
+        EXPECT_EQ(std::max(70, static_cast<int>(measured.right - measured.left)), dlg->MinimumSize().cx);
+        EXPECT_EQ(std::max(16, static_cast<int>(measured.bottom - measured.top)), dlg->MinimumSize().cy);
     }
     dlg->SetFormat("WWWWWWWWWWWWWWWWWWWWWWWW");
     dlg->UpdateClockText(true);
     Render(*dlg);
-    EXPECT_GT(dlg->m_nMinWidth, 70);
+    EXPECT_GT(dlg->MinimumSize().cx, 70);
 }
 
 TEST_F(BandPaintingTest, PaintMessageUsesTheSamePaint) {
     auto dlg = Band("WWWWWWWWWWWWWWWWWWWWWWWW", 1, false, 300, 40);
-    dlg->m_nMinWidth = 0;
     dlg->Invalidate(TRUE);
     dlg->UpdateWindow();
     EXPECT_FALSE(HasUpdate(*dlg));
-    EXPECT_GT(dlg->m_nMinWidth, 70);
+    EXPECT_GT(dlg->MinimumSize().cx, 70);
 }
 
 class ThemedBandTest : public BandPaintingTest {
 protected:
     std::unique_ptr<CTickvaneDlg> ThemedBand(bool shadow = false) {
+        testsupport::StoreInt("", "ShadowText", shadow ? 1 : 0);
         auto dlg = MakeBand();
-        dlg->m_pThemeApi = &theme;
+        dlg->SetThemeApi(theme);
         dlg->SetFormat("%Y");
-        dlg->m_settings.ShadowText = shadow;
         CreateBand(*dlg, 300, 40);
         return dlg;
     }
@@ -269,14 +310,14 @@ TEST_F(ThemedBandTest, OpensTaskbarThemeWithMenuFontAndThemeColour) {
     auto dlg = ThemedBand();
     ASSERT_EQ(1u, theme.classes.size());
     EXPECT_EQ(L"TASKBAR", theme.classes[0]);
-    ASSERT_TRUE(dlg->m_hTheme);
+    ASSERT_TRUE(dlg->Theme());
     const NONCLIENTMETRICSA metrics = Metrics();
     const LOGFONTA lf = FontOf(*dlg);
     EXPECT_STREQ(metrics.lfMenuFont.lfFaceName, lf.lfFaceName);
     EXPECT_EQ(metrics.lfMenuFont.lfHeight, lf.lfHeight);
     EXPECT_EQ(FW_BOLD, lf.lfWeight);
     // The test's registry holds no colour-scheme name: the default scheme's white.
-    EXPECT_EQ(RGB(255, 255, 255), dlg->m_crText);
+    EXPECT_EQ(RGB(255, 255, 255), dlg->TextColor());
 }
 
 TEST_F(ThemedBandTest, BackgroundPartDrawnByPaintNotByErase) {
@@ -292,7 +333,7 @@ TEST_F(ThemedBandTest, BackgroundPartDrawnByPaintNotByErase) {
 
     const Pixels pixels = Render(*dlg);
     EXPECT_EQ(1, theme.draws);
-    EXPECT_EQ(dlg->m_hTheme.get(), theme.drawnTheme);
+    EXPECT_EQ(dlg->Theme(), theme.drawnTheme);
     // Wine's shell always answers that its taskbar is at the bottom.
     EXPECT_EQ(1, theme.part);
     EXPECT_EQ(0, theme.state);
@@ -301,37 +342,44 @@ TEST_F(ThemedBandTest, BackgroundPartDrawnByPaintNotByErase) {
     EXPECT_TRUE(::EqualRect(&expected, &theme.rect));
     EXPECT_EQ(FakeThemeApi::BACKGROUND, pixels.at(0, 0));
     EXPECT_EQ(FakeThemeApi::BACKGROUND, pixels.at(299, 39));
-    EXPECT_FALSE(IsEmpty(BoundsOf(pixels, dlg->m_crText)));
+    EXPECT_FALSE(IsEmpty(BoundsOf(pixels, dlg->TextColor())));
 }
 
 TEST_F(ThemedBandTest, ThemeChangeReopensAndSettingChangeOnlyRebuildsTheFont) {
     auto dlg = ThemedBand();
-    const HTHEME first = dlg->m_hTheme.get();
-    const HFONT firstFont = dlg->m_pFont->GetSafeHandle();
+    const HTHEME first = dlg->Theme();
+    const HFONT firstFont = dlg->Font();
     Validate(*dlg);
     EXPECT_EQ(0, dlg->SendMessageA(WM_THEMECHANGED));
     ASSERT_EQ(1u, theme.closed.size());
     EXPECT_EQ(first, theme.closed[0]);
     EXPECT_EQ(2u, theme.classes.size());
-    EXPECT_NE(first, dlg->m_hTheme.get());
-    EXPECT_NE(firstFont, dlg->m_pFont->GetSafeHandle());
+    EXPECT_NE(first, dlg->Theme());
+    EXPECT_NE(firstFont, dlg->Font());
     EXPECT_TRUE(HasUpdate(*dlg));
 
-    const HFONT secondFont = dlg->m_pFont->GetSafeHandle();
-    dlg->m_crText = RGB(9, 9, 9);
+    const HFONT secondFont = dlg->Font();
+    EXPECT_EQ(RGB(255, 255, 255), dlg->TextColor());
+    // A colour scheme with black text, chosen meanwhile, is read again.
+    const char metallic[] = "Metallic";
+    ASSERT_EQ(ERROR_SUCCESS,
+              ::RegSetKeyValueA(HKEY_CURRENT_USER,
+                                "Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager",
+                                "ColorName", REG_SZ, metallic, sizeof(metallic)));
     Validate(*dlg);
     dlg->SendMessageA(WM_WININICHANGE, 0, reinterpret_cast<LPARAM>("intl"));
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager");
     EXPECT_EQ(2u, theme.classes.size()) << "the theme is not reopened";
-    EXPECT_NE(secondFont, dlg->m_pFont->GetSafeHandle());
-    EXPECT_EQ(RGB(255, 255, 255), dlg->m_crText);  // the colour is read again
+    EXPECT_NE(secondFont, dlg->Font());
+    EXPECT_EQ(RGB(0, 0, 0), dlg->TextColor());
     EXPECT_TRUE(HasUpdate(*dlg));
 }
 
 TEST_F(ThemedBandTest, RefreshWithoutOpenLeavesNoThemeAndNoFont) {
     auto dlg = ThemedBand();
     dlg->RefreshTheme(false);
-    EXPECT_FALSE(dlg->m_hTheme);
-    EXPECT_FALSE(dlg->m_pFont);
+    EXPECT_FALSE(dlg->Theme());
+    EXPECT_FALSE(dlg->Font());
     EXPECT_EQ(0, theme.live);
     // Painting without a font still works.
     Render(*dlg);
@@ -341,14 +389,14 @@ TEST_F(ThemedBandTest, DestroyClosesTheTheme) {
     auto dlg = ThemedBand();
     dlg->DestroyWindow();
     EXPECT_EQ(0, theme.live);
-    EXPECT_FALSE(dlg->m_pFont);
+    EXPECT_FALSE(dlg->Font());
 }
 
 TEST_F(ThemedBandTest, NoThemeMeansUnthemedMode) {
     theme.themed = false;
     auto dlg = ThemedBand();
-    EXPECT_FALSE(dlg->m_hTheme);
-    EXPECT_EQ(::GetSysColor(COLOR_MENUTEXT), dlg->m_crText);
+    EXPECT_FALSE(dlg->Theme());
+    EXPECT_EQ(::GetSysColor(COLOR_MENUTEXT), dlg->TextColor());
     const Pixels pixels = Render(*dlg);
     EXPECT_EQ(0, theme.draws);
     EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), pixels.at(0, 0));

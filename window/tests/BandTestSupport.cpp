@@ -13,8 +13,6 @@ DateTime g_now{45000.5, TimeStatus::Valid};
 
 DateTime FakeNow() { return g_now; }
 
-void DeleteSettingsKey() { ::RegDeleteTreeA(HKEY_CURRENT_USER, SETTINGS_KEY_PATH + 1); }
-
 RECT BoundsOf(const Pixels& pixels, COLORREF color) {
     RECT box = {pixels.width, pixels.height, 0, 0};
     for (int y = 0; y < pixels.height; ++y) {
@@ -45,8 +43,8 @@ void BandTest::TearDown() {
 
 std::unique_ptr<CTickvaneDlg> BandTest::MakeBand(CBandCallbacks* band) {
     auto dlg = std::make_unique<CTickvaneDlg>(band, &parent);
-    dlg->m_pfnNow = &FakeNow;
-    dlg->m_pInputClock = &idleClock;
+    dlg->SetNowFunction(&FakeNow);
+    dlg->SetInputClock(idleClock);
     return dlg;
 }
 

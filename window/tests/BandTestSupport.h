@@ -12,6 +12,7 @@
 
 #include "../../uiframework/tests/UiTestSupport.h"
 #include "reminder/InputClock.h"
+#include "testsupport/SettingsKey.h"
 #include "window/BandCallbacks.h"
 #include "window/TickvaneDlg.h"
 
@@ -21,8 +22,7 @@ namespace bandtest {
 extern DateTime g_now;
 DateTime FakeNow();
 
-// Deletes HKCU\Software\Zembrel\TickvaneXP with everything below it.
-void DeleteSettingsKey();
+using testsupport::DeleteSettingsKey;
 
 class RecordingBand : public CBandCallbacks {
 public:

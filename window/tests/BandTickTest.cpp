@@ -29,7 +29,7 @@ TEST_F(BandTickTest, FirstTenTicksRepaintThenOnlyChanges) {
         const WPARAM id = tick % 2 ? CLOCK_TIMER_ID : 1234;
         dlg->SendMessageA(WM_TIMER, id);
         EXPECT_EQ(tick <= 10 || tick == 13, HasUpdate(*dlg));
-        EXPECT_EQ(tick < 10 ? 10 - tick : 0, dlg->m_nForceTicks);
+        EXPECT_EQ(tick < 10 ? 10 - tick : 0, dlg->ForcedTicksLeft());
     }
 }
 
@@ -37,15 +37,19 @@ TEST_F(BandTickTest, LetterCaseAloneIsAChange) {
     auto dlg = MakeBand();
     dlg->SetFormat("abc");
     CreateBand(*dlg);
-    dlg->m_nForceTicks = 0;
+    for (int tick = 0; tick < 10; ++tick)  // past the ticks that always repaint
+        dlg->SendMessageA(WM_TIMER, CLOCK_TIMER_ID);
     Validate(*dlg);
     dlg->SendMessageA(WM_TIMER, CLOCK_TIMER_ID);
     EXPECT_FALSE(HasUpdate(*dlg));
     dlg->SetFormat("aBc");
     dlg->SendMessageA(WM_TIMER, CLOCK_TIMER_ID);
     EXPECT_TRUE(HasUpdate(*dlg));
-    EXPECT_EQ("aBc", dlg->m_strText);
-    EXPECT_EQ("aBc", dlg->m_strPrevText);
+    EXPECT_EQ("aBc", dlg->Text());
+    // The new text is the one the next tick compares with.
+    Validate(*dlg);
+    dlg->SendMessageA(WM_TIMER, CLOCK_TIMER_ID);
+    EXPECT_FALSE(HasUpdate(*dlg));
 }
 
 struct LineCase {
@@ -67,12 +71,12 @@ TEST_F(BandTickTest, LineBreakMarksBecomeLineFeeds) {
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.format);
         dlg->SetFormat(c.format);
-        EXPECT_EQ(c.multiLine, dlg->m_bMultiLine);
+        EXPECT_EQ(c.multiLine, dlg->IsMultiLine());
         dlg->UpdateClockText(false);
         std::string expected;
         for (const char* p = c.expected; *p; ++p)
             expected += *p == 'Y' ? year : *p == 'M' ? month : std::string(1, *p);
-        EXPECT_EQ(expected, dlg->m_strText);
+        EXPECT_EQ(expected, dlg->Text());
     }
 }
 
@@ -85,9 +89,9 @@ TEST_F(BandTickTest, ConstructorLoadsTheStoredSettings) {
     }
     auto dlg = MakeBand();
     EXPECT_EQ("%H\\n%M", dlg->GetFormat());
-    EXPECT_TRUE(dlg->m_bMultiLine);
-    EXPECT_EQ(2, dlg->m_settings.Alignment);
-    EXPECT_EQ(TimeStatus::Invalid, dlg->m_dtWorkStart.status);
+    EXPECT_TRUE(dlg->IsMultiLine());
+    EXPECT_EQ(2, dlg->Settings().Alignment);
+    EXPECT_EQ(TimeStatus::Invalid, dlg->WorkStart().status);
     EXPECT_EQ(nullptr, dlg->GetSafeHwnd());
 }
 
@@ -112,18 +116,16 @@ std::string ReadStoredString(const char* name) {
 struct ApplyCase {
     const char* format;
     int alignment;
-    int track;
-    int maxMinutes;
+    bool track;
+    int seconds;
     bool shadow;
-    bool expectedTrack;
-    int expectedSeconds;
 };
 
 const ApplyCase kApplyCases[] = {
-    {"%H:%M", 0, 1, 30, true, true, 1800},
-    {"%d\\n%m", 2, 0, 0, false, false, 0},
-    {"x", 1, 2, 1, true, true, 60},
-    {"y", 5, -1, -5, false, true, -300},
+    {"%H:%M", 0, true, 1800, true},
+    {"%d\\n%m", 2, false, 0, false},
+    {"x", 1, true, 60, true},
+    {"y", 5, true, -300, false},
 };
 
 TEST_F(BandTickTest, ApplySettingsStoresSavesAndRepaints) {
@@ -133,48 +135,62 @@ TEST_F(BandTickTest, ApplySettingsStoresSavesAndRepaints) {
         SCOPED_TRACE(c.format);
         Validate(*dlg);
         DeleteSettingsKey();
-        dlg->ApplySettings(c.format, c.alignment, c.track, c.maxMinutes,
-                           dlg->m_settings.BoldText, c.shadow);
+        ClockSettings settings;
+        settings.Format = c.format;
+        settings.Alignment = c.alignment;
+        settings.TrackWorkingTime = c.track;
+        settings.WorkingSecondsThreshold = c.seconds;
+        settings.BoldText = dlg->Settings().BoldText;
+        settings.ShadowText = c.shadow;
+        // Not the options dialog's to change: these two are not taken.
+        settings.IdleSecondsThreshold = 7;
+        settings.ClearWorkingTimeAfterWarning = false;
+        dlg->ApplySettings(settings);
         EXPECT_EQ(c.format, dlg->GetFormat());
-        EXPECT_EQ(IsMultiLineFormat(c.format), dlg->m_bMultiLine);
-        EXPECT_EQ(c.alignment, dlg->m_settings.Alignment);
-        EXPECT_EQ(c.expectedTrack, dlg->m_settings.TrackWorkingTime);
-        EXPECT_EQ(c.expectedSeconds, dlg->m_settings.WorkingSecondsThreshold);
-        EXPECT_EQ(c.shadow, dlg->m_settings.ShadowText);
+        EXPECT_EQ(IsMultiLineFormat(c.format), dlg->IsMultiLine());
+        EXPECT_EQ(c.alignment, dlg->Settings().Alignment);
+        EXPECT_EQ(c.track, dlg->Settings().TrackWorkingTime);
+        EXPECT_EQ(c.seconds, dlg->Settings().WorkingSecondsThreshold);
+        EXPECT_EQ(c.shadow, dlg->Settings().ShadowText);
         EXPECT_TRUE(HasUpdate(*dlg));
         EXPECT_EQ(c.format, ReadStoredString("Format"));
         EXPECT_EQ(c.alignment, ReadStoredInt("Alignment"));
-        EXPECT_EQ(c.expectedSeconds, ReadStoredInt("WorkingSecondsThreshold"));
-        // Untouched by ApplySettings.
-        EXPECT_EQ(30, dlg->m_settings.IdleSecondsThreshold);
-        EXPECT_TRUE(dlg->m_settings.ClearWorkingTimeAfterWarning);
+        EXPECT_EQ(c.seconds, ReadStoredInt("WorkingSecondsThreshold"));
+        EXPECT_EQ(30, dlg->Settings().IdleSecondsThreshold);
+        EXPECT_TRUE(dlg->Settings().ClearWorkingTimeAfterWarning);
     }
+}
+
+// The options dialog's values, everything else as the band window has it.
+void ApplyBoldAndShadow(CTickvaneDlg& dlg, bool bold, bool shadow) {
+    ClockSettings settings = dlg.Settings();
+    settings.Format = "%H";
+    settings.BoldText = bold;
+    settings.ShadowText = shadow;
+    dlg.ApplySettings(settings);
 }
 
 TEST_F(BandTickTest, ApplySettingsRebuildsTheFontOnlyWhenBoldChanges) {
     auto dlg = MakeBand();
     CreateBand(*dlg);
-    const bool bold = dlg->m_settings.BoldText;
-    const HFONT before = dlg->m_pFont->GetSafeHandle();
-    const COLORREF sentinel = RGB(1, 2, 3);
-    dlg->m_crText = sentinel;
+    const bool bold = dlg->Settings().BoldText;
+    const HFONT before = dlg->Font();
 
-    dlg->ApplySettings("%H", 1, 0, 30, bold, true);
-    EXPECT_EQ(before, dlg->m_pFont->GetSafeHandle());
-    EXPECT_EQ(sentinel, dlg->m_crText);
+    ApplyBoldAndShadow(*dlg, bold, true);
+    EXPECT_EQ(before, dlg->Font());
 
     for (const bool next : {!bold, bold}) {
         SCOPED_TRACE(next);
-        const HFONT old = dlg->m_pFont->GetSafeHandle();
-        dlg->ApplySettings("%H", 1, 0, 30, next, true);
-        ASSERT_TRUE(dlg->m_pFont);
-        const HFONT now = dlg->m_pFont->GetSafeHandle();
+        const HFONT old = dlg->Font();
+        ApplyBoldAndShadow(*dlg, next, true);
+        ASSERT_TRUE(dlg->Font());
+        const HFONT now = dlg->Font();
         EXPECT_NE(old, now);
         EXPECT_EQ(0u, ::GetObjectType(old)) << "the old font is deleted";
         LOGFONTA lf = {};
         ASSERT_TRUE(::GetObjectA(now, sizeof(lf), &lf));
         EXPECT_EQ(next ? FW_BOLD : FW_NORMAL, lf.lfWeight);
-        EXPECT_EQ(::GetSysColor(COLOR_MENUTEXT), dlg->m_crText);
+        EXPECT_EQ(::GetSysColor(COLOR_MENUTEXT), dlg->TextColor());
         EXPECT_EQ(next ? 1 : 0, ReadStoredInt("BoldText"));
     }
 }
@@ -217,11 +233,11 @@ TEST_F(BandTickTest, SizeAndMoveInvalidate) {
 TEST_F(BandTickTest, DestroyReleasesThemeFontAndTimer) {
     auto dlg = MakeBand();
     CreateBand(*dlg);
-    ASSERT_TRUE(dlg->m_pFont);
+    ASSERT_TRUE(dlg->Font());
     // The handler alone, on a window that still exists.
     dlg->SendMessageA(WM_DESTROY);
-    EXPECT_FALSE(dlg->m_pFont);
-    EXPECT_FALSE(dlg->m_hTheme);
+    EXPECT_FALSE(dlg->Font());
+    EXPECT_FALSE(dlg->Theme());
     EXPECT_FALSE(::KillTimer(dlg->GetSafeHwnd(), CLOCK_TIMER_ID)) << "already killed";
     dlg->DestroyWindow();
 }

@@ -1,10 +1,9 @@
-#include "reminder/PendingDeletion.h"
+#include "window/PendingDeletion.h"
 
 #include <memory>
 #include <mutex>
 #include <vector>
 
-#include "comframework/ModuleLock.h"
 #include "uiframework/Wnd.h"
 
 namespace {
@@ -15,7 +14,7 @@ struct PendingEntry {
     CWnd* pWnd;
     HWND hWndMessage;  // null until scheduled
     WNDPROC pfnStatic;
-    std::unique_ptr<comframework::CModuleLock> pLock;
+    std::shared_ptr<void> pKeepAlive;
 };
 
 // Guarded because every thread that hosts a band has its own windows in the list.
@@ -31,13 +30,12 @@ std::vector<PendingEntry>& PendingList() {
 
 }  // namespace
 
-bool CPendingDeletion::Hold(CWnd* pWnd) noexcept {
+bool CPendingDeletion::Hold(CWnd* pWnd, std::shared_ptr<void> keepAlive) noexcept {
     if (!pWnd)
         return false;
     try {
-        auto lock = std::make_unique<comframework::CModuleLock>();
         std::lock_guard<std::mutex> guard(PendingMutex());
-        PendingList().push_back(PendingEntry{pWnd, nullptr, nullptr, std::move(lock)});
+        PendingList().push_back(PendingEntry{pWnd, nullptr, nullptr, std::move(keepAlive)});
         return true;
     } catch (...) {
         return false;
@@ -107,7 +105,7 @@ LRESULT CALLBACK CPendingDeletion::MessageWndProc(HWND hWnd, UINT message, WPARA
     }
     ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(taken.pfnStatic));
     ::DestroyWindow(hWnd);
-    // The destructor saves the settings; the module lock goes last.
+    // The destructor saves the settings; what the owner kept alive goes last.
     try {
         delete taken.pWnd;
     } catch (...) {

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "reminder/InputClock.h"
-#include "reminder/PendingDeletion.h"
 #include "reminder/tests/HostWindow.h"
 #include "reminder/tests/PopupDriver.h"
 #include "resources/resource.h"
+#include "window/PendingDeletion.h"
 #include "window/TickvaneDlg.h"
 
 namespace {
@@ -19,9 +19,17 @@ using remindertest::CHostWindow;
 using remindertest::CPopupDriver;
 using remindertest::PumpUntil;
 using remindertest::ReadStoredInt;
+using remindertest::StoreInt;
 using remindertest::VisiblePopups;
 
 DWORD g_startTick = 0;
+
+// Stops the band window's reminders, as the options dialog would.
+void StopTracking(CTickvaneDlg& dlg) {
+    ClockSettings settings = dlg.Settings();
+    settings.TrackWorkingTime = false;
+    dlg.ApplySettings(settings);
+}
 
 // Wall-clock seconds as the tick count sees them, so that the clock text changes each second.
 DateTime TickingNow() {
@@ -57,19 +65,19 @@ protected:
     void SetUp() override {
         remindertest::DeleteSettingsKey();
         g_startTick = ::GetTickCount();
+        StoreInt("", "IdleSecondsThreshold", 5);
+        StoreInt("", "WorkingSecondsThreshold", 0);  // reminds on the tick after a start
         m_pDlg = std::make_unique<CTickvaneDlg>(&band, host.ChildWnd());
-        m_pDlg->m_pfnNow = &TickingNow;
-        m_pDlg->m_pInputClock = &clock;
+        m_pDlg->SetNowFunction(&TickingNow);
+        m_pDlg->SetInputClock(clock);
         m_pDlg->SetFormat("%H:%M:%S");
-        m_pDlg->m_settings.IdleSecondsThreshold = 5;
-        m_pDlg->m_settings.WorkingSecondsThreshold = 0;  // reminds on the tick after a start
         ASSERT_TRUE(m_pDlg->Create(IDD_TICKVANE_DIALOG, host.ChildWnd()));
         m_hWndBand = m_pDlg->GetSafeHwnd();
-        ASSERT_EQ(TimeStatus::Valid, m_pDlg->m_dtWorkStart.status);  // started by the first check
+        ASSERT_EQ(TimeStatus::Valid, m_pDlg->WorkStart().status);  // started by the first check
     }
     void TearDown() override {
         if (m_pDlg) {
-            m_pDlg->m_settings.TrackWorkingTime = false;
+            StopTracking(*m_pDlg);
             m_pDlg->DestroyWindow();
             m_pDlg.reset();
         }
@@ -92,19 +100,23 @@ TEST_F(BandReminderTest, TicksGoOnInsideThePopupWithoutASecondOneAndAGapEndsTheP
     bool gapEndedPeriod = false;
     bool inputRestarted = false;
     auto countText = [&] {
-        if (dlg.m_strText != lastText) {
-            lastText = dlg.m_strText;
+        if (dlg.Text() != lastText) {
+            lastText = dlg.Text();
             ++textChanges;
         }
-        guardedDuringPopup = guardedDuringPopup && dlg.m_bInReminder;
+        guardedDuringPopup = guardedDuringPopup && dlg.InReminder();
     };
     CPopupDriver driver({
         [&](HWND popup) {
             if (!popup)
                 return false;
-            lastText = dlg.m_strText;
+            lastText = dlg.Text();
             // The options dialog's Apply runs the check from inside the popup too.
-            dlg.ApplySettings("%H:%M:%S", 1, 1, 0, false, false);
+            ClockSettings settings = dlg.Settings();
+            settings.Format = "%H:%M:%S";
+            settings.TrackWorkingTime = true;
+            settings.WorkingSecondsThreshold = 0;
+            dlg.ApplySettings(settings);
             return true;
         },
         [&](HWND) {
@@ -117,7 +129,7 @@ TEST_F(BandReminderTest, TicksGoOnInsideThePopupWithoutASecondOneAndAGapEndsTheP
         },
         [&](HWND) {
             countText();
-            gapEndedPeriod = dlg.m_dtWorkStart.status == TimeStatus::Invalid;
+            gapEndedPeriod = dlg.WorkStart().status == TimeStatus::Invalid;
             return gapEndedPeriod;
         },
         [&](HWND) {
@@ -126,7 +138,7 @@ TEST_F(BandReminderTest, TicksGoOnInsideThePopupWithoutASecondOneAndAGapEndsTheP
         },
         [&](HWND) {
             countText();
-            inputRestarted = dlg.m_dtWorkStart.status == TimeStatus::Valid;
+            inputRestarted = dlg.WorkStart().status == TimeStatus::Valid;
             return inputRestarted;
         },
         [&](HWND popup) {
@@ -134,8 +146,8 @@ TEST_F(BandReminderTest, TicksGoOnInsideThePopupWithoutASecondOneAndAGapEndsTheP
             return true;
         },
     });
-    ASSERT_TRUE(PumpUntil([&] { return driver.Finished() && !dlg.m_bInReminder; }));
-    dlg.m_settings.TrackWorkingTime = false;
+    ASSERT_TRUE(PumpUntil([&] { return driver.Finished() && !dlg.InReminder(); }));
+    StopTracking(dlg);
 
     EXPECT_FALSE(driver.TimedOut());
     EXPECT_GE(textChanges, 3);
@@ -149,8 +161,28 @@ TEST_F(BandReminderTest, TicksGoOnInsideThePopupWithoutASecondOneAndAGapEndsTheP
     EXPECT_TRUE(::IsWindowEnabled(host.TopLevel()));
 }
 
+// The options dialog lowers the limit below the period that runs: the popup opens from
+// ApplySettings itself, not at the next tick.
+TEST_F(BandReminderTest, ApplyingALowerLimitRemindsAtOnce) {
+    StopTracking(*m_pDlg);
+    ClockSettings settings = m_pDlg->Settings();
+    settings.TrackWorkingTime = true;
+    settings.WorkingSecondsThreshold = 1800;
+    m_pDlg->ApplySettings(settings);  // starts a period: nothing due
+    ASSERT_FALSE(m_pDlg->InReminder());
+    m_pDlg->KillTimer(CLOCK_TIMER_ID);  // no tick may do the check instead
+
+    bool openedDuringApply = false;
+    CPopupDriver driver;  // closes the popup as soon as it shows
+    settings.WorkingSecondsThreshold = -1;  // below the period's length so far
+    m_pDlg->ApplySettings(settings);
+    openedDuringApply = driver.Seen().size() == 1;
+    EXPECT_TRUE(openedDuringApply);
+    EXPECT_FALSE(driver.TimedOut());
+}
+
 TEST_F(BandReminderTest, WithoutAReminderTheBandObjectDeletesAsUsual) {
-    EXPECT_FALSE(m_pDlg->ReleaseWhileReminding());
+    EXPECT_FALSE(m_pDlg->ReleaseWhileReminding(nullptr));
     EXPECT_TRUE(::IsWindow(m_hWndBand));
     EXPECT_EQ(0u, CPendingDeletion::Count());
 }
@@ -159,19 +191,21 @@ TEST_F(BandReminderTest, WithoutAReminderTheBandObjectDeletesAsUsual) {
 TEST_F(BandReminderTest, ReleasedWhileRemindingClosesThePopupAndDeletesItselfAfterwards) {
     bool deletesItself = false;
     bool windowGoneAtOnce = false;
-    bool bandForgotten = false;
     size_t heldMeanwhile = 0;
+    // What the band object keeps alive through the deletion (its module lock).
+    auto keepAlive = std::make_shared<int>(0);
+    std::weak_ptr<int> kept = keepAlive;
+    bool keptMeanwhile = false;
     CPopupDriver driver({[&](HWND popup) {
         if (!popup)
             return false;
         m_pDlg->ShowWindow(SW_HIDE);
-        CTickvaneDlg* pDlg = m_pDlg.get();
-        deletesItself = pDlg->ReleaseWhileReminding();
+        deletesItself = m_pDlg->ReleaseWhileReminding(std::move(keepAlive));
         if (deletesItself)
             (void)m_pDlg.release();
         windowGoneAtOnce = !::IsWindow(m_hWndBand);
-        bandForgotten = deletesItself && pDlg->m_pBand == nullptr;
         heldMeanwhile = CPendingDeletion::Count();
+        keptMeanwhile = !kept.expired();
         return true;
     }});
     ASSERT_TRUE(PumpUntil([&] {
@@ -180,8 +214,9 @@ TEST_F(BandReminderTest, ReleasedWhileRemindingClosesThePopupAndDeletesItselfAft
     EXPECT_FALSE(driver.TimedOut());
     ASSERT_TRUE(deletesItself);
     EXPECT_TRUE(windowGoneAtOnce);
-    EXPECT_TRUE(bandForgotten);
     EXPECT_EQ(1u, heldMeanwhile);
+    EXPECT_TRUE(keptMeanwhile);
+    EXPECT_TRUE(kept.expired()) << "let go of once the window was deleted";
     EXPECT_EQ(0, band.calls);
     EXPECT_TRUE(::IsWindowEnabled(host.TopLevel()));
 
@@ -203,7 +238,7 @@ TEST_F(BandReminderTest, ReleasedWhileRemindingIsDeletedBeforeTheHostsLoopEnds) 
     CPopupDriver driver({[&](HWND popup) {
         if (!popup)
             return false;
-        deletesItself = m_pDlg->ReleaseWhileReminding();
+        deletesItself = m_pDlg->ReleaseWhileReminding(nullptr);
         if (deletesItself)
             (void)m_pDlg.release();
         ::PostQuitMessage(0);
@@ -232,12 +267,12 @@ TEST_F(BandReminderTest, HostWindowDestroyedUnderThePopupEndsItAndLeavesTheObjec
         ::DestroyWindow(host.TopLevel());
         return true;
     }});
-    ASSERT_TRUE(PumpUntil([&] { return driver.Finished() && !m_pDlg->m_bInReminder; }));
+    ASSERT_TRUE(PumpUntil([&] { return driver.Finished() && !m_pDlg->InReminder(); }));
     EXPECT_FALSE(driver.TimedOut());
     EXPECT_FALSE(::IsWindow(m_hWndBand));
     EXPECT_EQ(nullptr, m_pDlg->GetSafeHwnd());
     EXPECT_TRUE(VisiblePopups().empty());
-    EXPECT_FALSE(m_pDlg->ReleaseWhileReminding());
+    EXPECT_FALSE(m_pDlg->ReleaseWhileReminding(nullptr));
     int top = 0;
     EXPECT_TRUE(ReadStoredInt("TooltipDlg", "Top", &top));
 }
