@@ -5,7 +5,6 @@
 #include "band/TickvaneModule.h"
 #include "comframework/ComBoundary.h"
 #include "uiframework/ActivationScope.h"
-#include "uiframework/ModuleState.h"
 
 #include <olectl.h>
 #include <shlguid.h>
@@ -15,7 +14,7 @@ using comframework::ComBoundary;
 STDAPI DllCanUnloadNow() {
     return ComBoundary([] {
         CActivationScope scope;
-        return AfxDllCanUnloadNow() == S_OK && g_module.GetLockCount() == 0 ? S_OK : S_FALSE;
+        return g_module.GetLockCount() == 0 ? S_OK : S_FALSE;
     });
 }
 

@@ -9,7 +9,7 @@ CTickvaneApp theApp;
 CTickvaneApp::CTickvaneApp() : CWinApp(nullptr) {}
 
 BOOL CTickvaneApp::InitInstance() {
-    g_module.Init(g_objectMap, AfxGetResourceHandle(), &LIBID_TICKVANELib);
+    g_module.Init(g_objectMap, ResourceModule(), &LIBID_TICKVANELib);
     return CWinApp::InitInstance();
 }
 

@@ -41,7 +41,7 @@ HWND CDataExchange::PrepareEditCtrl(int nIDC) {
 }
 
 void CDataExchange::Fail(const std::string& message) {
-    ::MessageBoxA(m_pDlgWnd->GetSafeHwnd(), message.c_str(), AfxGetAppName(),
+    ::MessageBoxA(m_pDlgWnd->GetSafeHwnd(), message.c_str(), AppName(),
                   MB_ICONEXCLAMATION | MB_OK);
     if (m_idLastControl != 0) {
         const HWND hWnd = m_pDlgWnd->GetDlgItem(m_idLastControl);

@@ -24,7 +24,7 @@ DWORD ReadDword(const BYTE* p) {
 
 // A resource of the resource module, with its size; null when missing.
 const BYTE* LoadModuleResource(UINT id, LPCSTR type, DWORD* pSize) {
-    const HINSTANCE hInstance = AfxGetResourceHandle();
+    const HINSTANCE hInstance = ResourceModule();
     const HRSRC hResInfo = ::FindResourceA(hInstance, MAKEINTRESOURCEA(id), type);
     if (!hResInfo)
         return nullptr;
@@ -122,7 +122,7 @@ HWND CDialog::CreateFromTemplate(HWND hWndParent, bool bModal) {
     }
 
     m_bMovedDuringInit = false;
-    return ::CreateDialogIndirectParamA(AfxGetResourceHandle(),
+    return ::CreateDialogIndirectParamA(ResourceModule(),
                                         reinterpret_cast<LPCDLGTEMPLATEA>(copy.data()),
                                         hWndParent, &CDialog::DialogProc,
                                         reinterpret_cast<LPARAM>(this));

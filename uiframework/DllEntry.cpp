@@ -9,9 +9,9 @@
 namespace {
 
 BOOL ProcessAttach(HINSTANCE hInstance) {
-    AfxSetResourceHandle(hInstance);
+    SetResourceModule(hInstance);
     CActivationContext::Module().CreateFromModule(hInstance);
-    CWinApp* app = AfxGetApp();
+    CWinApp* app = CWinApp::GetApp();
     if (!app)
         return TRUE;
     BOOL ok = FALSE;
@@ -31,7 +31,7 @@ BOOL ProcessAttach(HINSTANCE hInstance) {
 }
 
 void ProcessDetach() {
-    if (CWinApp* app = AfxGetApp()) {
+    if (CWinApp* app = CWinApp::GetApp()) {
         try {
             app->ExitInstance();
         } catch (...) {

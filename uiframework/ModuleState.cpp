@@ -4,10 +4,6 @@ namespace {
 HINSTANCE g_hResource = nullptr;
 }
 
-HINSTANCE AfxGetResourceHandle() {
-    return g_hResource ? g_hResource : ::GetModuleHandleA(nullptr);
-}
+HINSTANCE ResourceModule() { return g_hResource ? g_hResource : ::GetModuleHandleA(nullptr); }
 
-void AfxSetResourceHandle(HINSTANCE hInstance) { g_hResource = hInstance; }
-
-HRESULT AfxDllCanUnloadNow() { return S_OK; }
+void SetResourceModule(HINSTANCE hInstance) { g_hResource = hInstance; }

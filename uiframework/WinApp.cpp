@@ -13,7 +13,7 @@ const char* ModuleBaseName() {
     static std::string name;
     if (name.empty()) {
         char path[MAX_PATH] = {};
-        const DWORD len = ::GetModuleFileNameA(AfxGetResourceHandle(), path, MAX_PATH);
+        const DWORD len = ::GetModuleFileNameA(ResourceModule(), path, MAX_PATH);
         if (len == 0 || len >= MAX_PATH)
             return "";
         std::string base(path, len);
@@ -47,7 +47,7 @@ const char* CWinApp::GetAppName() const {
 
 CWinApp* CWinApp::GetApp() { return g_pApp; }
 
-const char* AfxGetAppName() {
-    const CWinApp* app = AfxGetApp();
+const char* AppName() {
+    const CWinApp* app = CWinApp::GetApp();
     return app ? app->GetAppName() : ModuleBaseName();
 }

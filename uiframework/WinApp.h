@@ -27,7 +27,5 @@ private:
     const char* m_pszAppNameGiven;
 };
 
-inline CWinApp* AfxGetApp() { return CWinApp::GetApp(); }
-
 // The application's name, or the resource module's name when there is no application object.
-const char* AfxGetAppName();
+const char* AppName();

@@ -29,11 +29,6 @@ TEST(DllEntryTest, AttachRunsInitInstanceAndDetachExitInstance) {
     EXPECT_EQ("1", Env("UIFW_TEST_RESOURCE_IS_DLL"));
     EXPECT_EQ("1", Env("UIFW_TEST_HAS_ACTCTX"));
     EXPECT_EQ("", Env("UIFW_TEST_EXIT"));
-    using CanUnload = HRESULT (*)();
-    auto canUnload = reinterpret_cast<CanUnload>(
-        reinterpret_cast<void*>(::GetProcAddress(dll, "TestCanUnloadNow")));
-    ASSERT_NE(nullptr, canUnload);
-    EXPECT_EQ(S_OK, canUnload());
     ::FreeLibrary(dll);
     EXPECT_EQ("1", Env("UIFW_TEST_EXIT"));
     ClearEnv();

@@ -19,7 +19,7 @@ public:
                                  GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                              reinterpret_cast<LPCSTR>(&ProbeAddress), &self);
         ::SetEnvironmentVariableA("UIFW_TEST_RESOURCE_IS_DLL",
-                                  AfxGetResourceHandle() == self ? "1" : "0");
+                                  ResourceModule() == self ? "1" : "0");
         ::SetEnvironmentVariableA("UIFW_TEST_HAS_ACTCTX",
                                   CActivationContext::Module().IsValid() ? "1" : "0");
         ::SetEnvironmentVariableA("UIFW_TEST_INIT", "1");
@@ -37,4 +37,3 @@ CTestApp theApp;
 
 }  // namespace
 
-extern "C" __declspec(dllexport) HRESULT TestCanUnloadNow() { return AfxDllCanUnloadNow(); }
