@@ -18,26 +18,44 @@ std::size_t FormatLength(const std::string& format) {
 
 } // namespace
 
-std::string FormatDateTime(const DateTime& value, const std::string& format) {
+namespace {
+
+// FormatDateTime's text, into text's own storage.
+void AssignDateTimeText(const DateTime& value, const std::string& format, std::string& text) {
     if (value.status == TimeStatus::Null) {
-        return std::string();
+        text.clear();
+        return;
     }
     CalendarTime c;
     if (value.status != TimeStatus::Valid || !ToCalendarTime(value, c)) {
-        return INVALID_TEXT;
+        text.assign(INVALID_TEXT);
+        return;
     }
     const std::tm t = ToTm(c);
     char buffer[TIME_TEXT_BUFFER_SIZE];
     const std::size_t length = FormatTime(t, format.c_str(), FormatLength(format), buffer);
-    return std::string(buffer, length);
+    text.assign(buffer, length);
+}
+
+} // namespace
+
+std::string FormatDateTime(const DateTime& value, const std::string& format) {
+    std::string text;
+    AssignDateTimeText(value, format, text);
+    return text;
 }
 
 std::string FormatClockText(const DateTime& value, const std::string& format) {
-    std::string text = FormatDateTime(value, format);
-    if (text.empty()) {
-        text = BAD_FORMAT_TEXT;
-    }
+    std::string text;
+    FormatClockText(value, format, text);
     return text;
+}
+
+void FormatClockText(const DateTime& value, const std::string& format, std::string& text) {
+    AssignDateTimeText(value, format, text);
+    if (text.empty()) {
+        text.assign(BAD_FORMAT_TEXT);
+    }
 }
 
 bool IsMultiLineFormat(const std::string& format) {
@@ -49,9 +67,14 @@ std::string ExpandLineBreaks(const std::string& text) {
 }
 
 std::string DisplayedClockText(const DateTime& value, const std::string& format) {
-    std::string text = FormatClockText(value, format);
-    if (IsMultiLineFormat(format)) {
-        text = ExpandLineBreaks(text);
-    }
+    std::string text;
+    DisplayedClockText(value, format, text);
     return text;
+}
+
+void DisplayedClockText(const DateTime& value, const std::string& format, std::string& text) {
+    FormatClockText(value, format, text);
+    if (IsMultiLineFormat(format)) {
+        ReplaceLineBreaksInPlace(text, IsAnsiLeadByte);
+    }
 }

@@ -10,6 +10,9 @@ std::string FormatDateTime(const DateTime& value, const std::string& format);
 
 // FormatDateTime, never empty: "Bad Format" stands in for an empty result.
 std::string FormatClockText(const DateTime& value, const std::string& format);
+// The same into text, reusing its storage: nothing is allocated once text has room for 255
+// bytes, so a clock that keeps its strings allocates nothing per tick.
+void FormatClockText(const DateTime& value, const std::string& format, std::string& text);
 
 // True when the format holds the line-break mark, backslash followed by 'n'.
 bool IsMultiLineFormat(const std::string& format);
@@ -20,3 +23,5 @@ std::string ExpandLineBreaks(const std::string& text);
 // What a clock shows for the value: FormatClockText, with the line-break marks expanded when
 // the format is multi-line.
 std::string DisplayedClockText(const DateTime& value, const std::string& format);
+// The same into text, reusing its storage as FormatClockText does.
+void DisplayedClockText(const DateTime& value, const std::string& format, std::string& text);

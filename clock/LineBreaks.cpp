@@ -1,5 +1,7 @@
 #include "clock/LineBreaks.h"
 
+#include <cstring>
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -58,4 +60,22 @@ std::string ReplaceLineBreaks(const std::string& text, LeadByteTest isLeadByte) 
     });
     text.copy(&result[to], text.size() - from, from);
     return result;
+}
+
+void ReplaceLineBreaksInPlace(std::string& text, LeadByteTest isLeadByte) {
+    // Each mark is found before anything is written over it: writing lags reading.
+    std::size_t from = 0;
+    std::size_t to = 0;
+    char* data = &text[0];
+    ScanMarks(data, text.size(), isLeadByte, [&](std::size_t at) {
+        std::memmove(data + to, data + from, at - from);
+        to += at - from;
+        data[to++] = '\n';
+        from = at + 2;
+    });
+    if (from == 0) {
+        return;
+    }
+    std::memmove(data + to, data + from, text.size() - from);
+    text.resize(to + text.size() - from);
 }

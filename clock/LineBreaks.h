@@ -14,3 +14,6 @@ bool ContainsLineBreak(const char* text, std::size_t length, LeadByteTest isLead
 
 // Each mark, left to right without overlap, becomes one line feed.
 std::string ReplaceLineBreaks(const std::string& text, LeadByteTest isLeadByte);
+
+// The same, in the string's own storage: the text only shrinks, so nothing is allocated.
+void ReplaceLineBreaksInPlace(std::string& text, LeadByteTest isLeadByte);

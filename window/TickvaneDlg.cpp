@@ -1,6 +1,8 @@
 #include "window/TickvaneDlg.h"
 
 #include "clock/ClockText.h"
+#include "clock/TickSchedule.h"
+#include "clock/TimeFormat.h"
 #include "resources/resource.h"
 #include "window/PendingDeletion.h"
 #include "window/TextLayout.h"
@@ -25,6 +27,9 @@ CTickvaneDlg::CTickvaneDlg(CBandCallbacks* pBand, CWnd* pParent)
     : CDialog(IDD_TICKVANE_DIALOG, pParent),
       m_pBand(pBand),
       m_minimumSize{MIN_CLOCK_WIDTH, MIN_CLOCK_HEIGHT} {
+    // Room for the longest text: a tick then allocates nothing.
+    m_strText.reserve(TIME_TEXT_BUFFER_SIZE - 1);
+    m_strPrevText.reserve(TIME_TEXT_BUFFER_SIZE - 1);
     ResetWorkingTime();
     LoadSettings(m_settings);
     SetFormat(m_settings.Format);
@@ -40,16 +45,17 @@ BOOL CTickvaneDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     RefreshTheme(true);
     UpdateClockText(true);
-    SetTimer(CLOCK_TIMER_ID, 1000);
+    SetTimer(CLOCK_TIMER_ID, MillisecondsToNextTick());
     CheckWorkingTime();
     return TRUE;
 }
 
 void CTickvaneDlg::UpdateClockText(bool force) {
-    m_strText = DisplayedClockText(m_pfnNow(), m_settings.Format);
+    // The two strings trade places, each keeping its storage.
+    m_strText.swap(m_strPrevText);
+    DisplayedClockText(m_pfnNow(), m_settings.Format, m_strText);
     if (force || m_strText != m_strPrevText)
         Invalidate(TRUE);
-    m_strPrevText = m_strText;
 }
 
 void CTickvaneDlg::SetFormat(const std::string& format) {
@@ -123,8 +129,11 @@ LRESULT CTickvaneDlg::OnSize(WPARAM, LPARAM) {
     return result;
 }
 
-LRESULT CTickvaneDlg::OnTimer(WPARAM, LPARAM) {
+LRESULT CTickvaneDlg::OnTimer(WPARAM wParam, LPARAM) {
     const LRESULT result = Default();
+    // Set again for just after the next whole second: a free-running period drifts.
+    if (wParam == CLOCK_TIMER_ID)
+        SetTimer(CLOCK_TIMER_ID, MillisecondsToNextTick());
     UpdateClockText(m_nForceTicks > 0);
     CheckWorkingTime();
     if (m_nForceTicks > 0)

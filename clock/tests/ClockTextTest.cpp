@@ -320,6 +320,9 @@ TEST(LineBreaks, MarksAndTheirReplacement) {
         SCOPED_TRACE(row.line);
         EXPECT_EQ(IsMultiLineFormat(row.text), row.multiLine);
         EXPECT_EQ(ExpandLineBreaks(row.text), row.expanded);
+        std::string inPlace = row.text;
+        ReplaceLineBreaksInPlace(inPlace, IsAnsiLeadByte);
+        EXPECT_EQ(inPlace, row.expanded);
     }
     // A bad format is still multi-line; its text has no mark to replace.
     EXPECT_TRUE(IsMultiLineFormat("%Q\\n"));
@@ -341,10 +344,22 @@ TEST(DisplayedClockText, FormatsThenExpandsTheMarksOfAMultiLineFormat) {
         {__LINE__, "%Q\\n", BAD},
         {__LINE__, "", BAD},
     };
+    // The overload writes over what the string held, in its own storage.
+    std::string kept(300, '#');
+    kept.reserve(300);
+    const char* const storage = kept.data();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.line);
         EXPECT_EQ(DisplayedClockText(At(2009, 3, 3, 9, 5, 7), row.format), row.shown);
+        DisplayedClockText(At(2009, 3, 3, 9, 5, 7), row.format, kept);
+        EXPECT_EQ(kept, row.shown);
+        EXPECT_EQ(storage, kept.data()) << "the string's storage was replaced";
     }
+    FormatClockText(DateTime{0.0, TimeStatus::Invalid}, "%H", kept);
+    EXPECT_EQ(kept, "Invalid DateTime");
+    FormatClockText(At(2009, 3, 3, 9, 5, 7), std::string(256, 'x'), kept);
+    EXPECT_EQ(kept, BAD);
+    EXPECT_EQ(storage, kept.data());
 }
 
 // Shift-JIS style lead bytes: 0x81-0x9F and 0xE0-0xFC.

@@ -1,5 +1,6 @@
 #include "clock/CivilDays.h"
 #include "clock/DateTime.h"
+#include "clock/TickSchedule.h"
 
 #include <gtest/gtest.h>
 
@@ -282,3 +283,18 @@ TEST(DateTime, CurrentTimeIsValidAndWhole) {
 }
 
 } // namespace
+
+TEST(TickSchedule, NextTickJustAfterTheNextWholeSecond) {
+    const struct {
+        unsigned msIntoSecond;
+        unsigned wait;
+    } rows[] = {
+        {0, 1010}, {1, 1009}, {500, 510}, {990, 20}, {999, 11}, {1000, 1010}, {1500, 510},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(MillisecondsToNextTick(row.msIntoSecond), row.wait) << row.msIntoSecond;
+    }
+    const unsigned now = MillisecondsToNextTick();
+    EXPECT_GE(now, 11u);
+    EXPECT_LE(now, 1010u);
+}
