@@ -40,6 +40,19 @@ std::string FormatClockText(const DateTime& value, const std::string& format) {
     return text;
 }
 
+FormatFailure ExplainFormatDateTime(const DateTime& value, const std::string& format) {
+    FormatFailure failure;
+    if (value.status == TimeStatus::Null) {
+        failure.fault = FormatFault::NullValue;
+        return failure;
+    }
+    CalendarTime c;
+    if (value.status != TimeStatus::Valid || !ToCalendarTime(value, c)) {
+        return failure;
+    }
+    return ExplainFormatTime(ToTm(c), format.c_str(), FormatLength(format));
+}
+
 bool IsMultiLineFormat(const std::string& format) {
     return ContainsLineBreak(format.c_str(), FormatLength(format), IsAnsiLeadByte);
 }

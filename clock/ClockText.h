@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clock/DateTime.h"
+#include "clock/TimeFormat.h"
 
 #include <string>
 
@@ -10,6 +11,10 @@ std::string FormatDateTime(const DateTime& value, const std::string& format);
 
 // FormatDateTime, never empty: "Bad Format" stands in for an empty result.
 std::string FormatClockText(const DateTime& value, const std::string& format);
+
+// Why FormatDateTime gives an empty text (and FormatClockText "Bad Format") for the same
+// arguments; None when it gives a text, "Invalid DateTime" included.
+FormatFailure ExplainFormatDateTime(const DateTime& value, const std::string& format);
 
 // True when the format holds the line-break mark, backslash followed by 'n'.
 bool IsMultiLineFormat(const std::string& format);
