@@ -36,7 +36,7 @@ constexpr char USAGE[] =
     "  0  the text was printed\n"
     "  1  the clock shows \"Bad Format\": printed, and the reason on standard error\n"
     "     (or standard output could not be written)\n"
-    "  2  a usage error, or a DATE that is no date of that range (2009-02-30T00:00:00)\n";
+    "  2  a usage error, or a DATE outside that range or the calendar (2009-02-30)\n";
 
 constexpr const char* MONTH_NAMES[] = {"January", "February", "March",     "April",
                                        "May",     "June",     "July",      "August",
