@@ -58,6 +58,19 @@ void FormatClockText(const DateTime& value, const std::string& format, std::stri
     }
 }
 
+FormatFailure ExplainFormatDateTime(const DateTime& value, const std::string& format) {
+    FormatFailure failure;
+    if (value.status == TimeStatus::Null) {
+        failure.fault = FormatFault::NullValue;
+        return failure;
+    }
+    CalendarTime c;
+    if (value.status != TimeStatus::Valid || !ToCalendarTime(value, c)) {
+        return failure;
+    }
+    return ExplainFormatTime(ToTm(c), format.c_str(), FormatLength(format));
+}
+
 bool IsMultiLineFormat(const std::string& format) {
     return ContainsLineBreak(format.c_str(), FormatLength(format), IsAnsiLeadByte);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clock/DateTime.h"
+#include "clock/TimeFormat.h"
 
 #include <string>
 
@@ -13,6 +14,10 @@ std::string FormatClockText(const DateTime& value, const std::string& format);
 // The same into text, reusing its storage: nothing is allocated once text has room for 255
 // bytes, so a clock that keeps its strings allocates nothing per tick.
 void FormatClockText(const DateTime& value, const std::string& format, std::string& text);
+
+// Why FormatDateTime gives an empty text (and FormatClockText "Bad Format") for the same
+// arguments; None when it gives a text, "Invalid DateTime" included.
+FormatFailure ExplainFormatDateTime(const DateTime& value, const std::string& format);
 
 // True when the format holds the line-break mark, backslash followed by 'n'.
 bool IsMultiLineFormat(const std::string& format);

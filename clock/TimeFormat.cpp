@@ -2,6 +2,7 @@
 
 #include "clock/TextWriter.h"
 
+#include <cstring>
 
 namespace {
 
@@ -87,9 +88,13 @@ public:
         case '\r':
             return true;
         default:
+            m_unknownCode = true;
             return false;
         }
     }
+
+    // After a failed Write: whether the code was outside the language.
+    bool UnknownCode() const { return m_unknownCode; }
 
 private:
     bool Append(const Name& name) { return m_out.Append(name.text, name.length); }
@@ -129,6 +134,7 @@ private:
 
     const std::tm m_t; // a copy: the writer's char stores cannot alias it
     TextWriter& m_out;
+    bool m_unknownCode = false;
 };
 
 } // namespace
@@ -167,6 +173,62 @@ std::size_t FormatTime(const std::tm& t, const char* format, std::size_t formatL
         ++p;
     }
     return out.Finish();
+}
+
+FormatFailure ExplainFormatTime(const std::tm& t, const char* format, std::size_t formatLength) {
+    FormatFailure failure;
+    if (formatLength == 0) {
+        failure.fault = FormatFault::EmptyFormat;
+        return failure;
+    }
+    // Each conversion is measured on its own, so the length is exact however far past the
+    // limit the text would run.
+    std::size_t length = 0;
+    const char* p = format;
+    const char* const end = format + formatLength;
+    while (p != end) {
+        const char* const start = p;
+        if (*p++ != '%') {
+            ++length;
+            continue;
+        }
+        bool alternate = false;
+        if (p != end && *p == '#') {
+            alternate = true;
+            ++p;
+        }
+        failure.position = static_cast<std::size_t>(start - format);
+        if (p == end) {
+            failure.fault = FormatFault::MissingCode;
+            failure.codeLength = static_cast<std::size_t>(p - start);
+            return failure;
+        }
+        const unsigned char code = static_cast<unsigned char>(*p++);
+        failure.codeLength = static_cast<std::size_t>(p - start);
+        if (code == 'z' || code == 'Z') {
+            // The one conversion whose text may not fit a buffer of its own.
+            length += std::strlen(StandardZoneName());
+            continue;
+        }
+        char piece[TIME_TEXT_BUFFER_SIZE];
+        TextWriter out(piece, TIME_TEXT_BUFFER_SIZE);
+        Conversion conversion(t, out);
+        if (!conversion.Write(code, alternate)) {
+            failure.fault =
+                conversion.UnknownCode() ? FormatFault::UnknownCode : FormatFault::FieldOutOfRange;
+            return failure;
+        }
+        length += out.Size();
+    }
+    failure.position = 0;
+    failure.codeLength = 0;
+    if (length > TIME_TEXT_BUFFER_SIZE - 1) {
+        failure.fault = FormatFault::TooLong;
+        failure.textLength = length;
+    } else if (length == 0) {
+        failure.fault = FormatFault::EmptyText;
+    }
+    return failure;
 }
 
 std::tm ToTm(const CalendarTime& c) {

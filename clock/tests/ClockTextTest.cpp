@@ -203,6 +203,100 @@ TEST(ClockText, ResultLimitOf255Bytes) {
     EXPECT_EQ(FormatClockText(v, quiet + "ok"), "ok");
 }
 
+std::string Repeat(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+// Why a text is "Bad Format": the first failing conversion (its offset and bytes), or the
+// whole text's length when every conversion works.
+TEST(ClockText, ExplainsWhyTheTextIsEmpty) {
+    DateTime null;
+    null.status = TimeStatus::Null;
+    DateTime invalid;
+    invalid.status = TimeStatus::Invalid;
+    const DateTime v = At(2009, 3, 3, 9, 5, 7);
+    const DateTime old = At(1899, 12, 31);
+    struct Row {
+        int line;
+        DateTime value;
+        std::string format;
+        FormatFault fault;
+        std::size_t position;
+        std::size_t codeLength;
+        std::size_t textLength;
+    } rows[] = {
+        {__LINE__, v, "%H:%M", FormatFault::None, 0, 0, 0},
+        {__LINE__, v, "caf\xe9 %H", FormatFault::None, 0, 0, 0},
+        {__LINE__, invalid, "%Q", FormatFault::None, 0, 0, 0}, // "Invalid DateTime"
+        {__LINE__, null, "%Y", FormatFault::NullValue, 0, 0, 0},
+        {__LINE__, v, "", FormatFault::EmptyFormat, 0, 0, 0},
+        {__LINE__, v, std::string("\0%Q", 3), FormatFault::EmptyFormat, 0, 0, 0},
+        {__LINE__, v, std::string("ab\0%Q", 5), FormatFault::None, 0, 0, 0},
+        {__LINE__, v, "%\x04%\r", FormatFault::EmptyText, 0, 0, 0},
+        {__LINE__, v, "%H %Q %e", FormatFault::UnknownCode, 3, 2, 0},
+        {__LINE__, v, "%#Q", FormatFault::UnknownCode, 0, 3, 0},
+        {__LINE__, v, "%##d", FormatFault::UnknownCode, 0, 3, 0},
+        {__LINE__, v, "%H%2d", FormatFault::UnknownCode, 2, 2, 0},
+        {__LINE__, v, "%H:%M %", FormatFault::MissingCode, 6, 1, 0},
+        {__LINE__, v, "%#", FormatFault::MissingCode, 0, 2, 0},
+        {__LINE__, v, std::string("%\0d", 3), FormatFault::MissingCode, 0, 1, 0},
+        {__LINE__, old, "%Y %y", FormatFault::FieldOutOfRange, 3, 2, 0},
+        {__LINE__, old, "%#c", FormatFault::FieldOutOfRange, 0, 3, 0},
+        {__LINE__, v, std::string(255, 'x'), FormatFault::None, 0, 0, 0},
+        {__LINE__, v, std::string(256, 'x'), FormatFault::TooLong, 0, 0, 256},
+        {__LINE__, v, std::string(254, 'x') + "%y", FormatFault::TooLong, 0, 0, 256},
+        {__LINE__, v, std::string(253, 'x') + "%Y", FormatFault::TooLong, 0, 0, 257},
+        {__LINE__, v, std::string(10240, 'x'), FormatFault::TooLong, 0, 0, 10240},
+        {__LINE__, v, Repeat("%A", 1024), FormatFault::TooLong, 0, 0, 7 * 1024},
+        {__LINE__, v, Repeat("%#c", 8), FormatFault::TooLong, 0, 0, 8 * 32},
+        {__LINE__, v, Repeat("%%", 255), FormatFault::None, 0, 0, 0},
+        {__LINE__, v, Repeat("%%", 256), FormatFault::TooLong, 0, 0, 256},
+        // A failing code wins over the length: shortening alone would not mend the format.
+        {__LINE__, v, std::string(300, 'x') + "%Q", FormatFault::UnknownCode, 300, 2, 0},
+        {__LINE__, old, std::string(300, 'x') + "%x", FormatFault::FieldOutOfRange, 300, 2, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        const FormatFailure failure = ExplainFormatDateTime(row.value, row.format);
+        EXPECT_EQ(failure.fault, row.fault);
+        EXPECT_EQ(failure.position, row.position);
+        EXPECT_EQ(failure.codeLength, row.codeLength);
+        EXPECT_EQ(failure.textLength, row.textLength);
+        // An explanation exactly when the formatter gives no text.
+        EXPECT_EQ(FormatDateTime(row.value, row.format).empty(), row.fault != FormatFault::None);
+    }
+}
+
+// The explanation and the formatter agree on every byte after '%' and "%#".
+TEST(ClockText, ExplanationAgreesWithTheFormatterForEveryCodeByte) {
+    const DateTime v = At(1995, 3, 14, 12, 41, 29);
+    for (int byte = 0; byte <= 0xFF; ++byte) {
+        for (const char* prefix : {"[%", "[%#"}) {
+            std::string format = prefix;
+            format += static_cast<char>(byte);
+            format += ']';
+            SCOPED_TRACE(format);
+            const FormatFailure failure = ExplainFormatDateTime(v, format);
+            if (FormatClockText(v, format) != BAD) {
+                EXPECT_EQ(failure.fault, FormatFault::None);
+            } else if (byte == 0) {
+                EXPECT_EQ(failure.fault, FormatFault::MissingCode);
+                EXPECT_EQ(failure.codeLength, std::strlen(prefix) - 1);
+            } else {
+                // In "[%#]" the '#' is the flag and ']' the code.
+                const bool flagOnly = byte == '#' && std::strcmp(prefix, "[%") == 0;
+                EXPECT_EQ(failure.fault, FormatFault::UnknownCode);
+                EXPECT_EQ(failure.position, 1u);
+                EXPECT_EQ(failure.codeLength, std::strlen(prefix) + (flagOnly ? 1 : 0));
+            }
+        }
+    }
+}
+
 // Out-of-range tm fields cannot come from a DateTime, but the formatter must refuse them
 // rather than index its tables with them.
 TEST(TimeFormat, RefusesFieldsOutOfRange) {
@@ -436,6 +530,10 @@ TEST_F(ZoneNameTest, StandardNameAlsoInSummer) {
 #endif
     EXPECT_EQ(FormatClockText(At(2009, 7, 1, 12), "%Z|%#z"), name + "|" + name);
     EXPECT_EQ(FormatClockText(At(2009, 1, 1, 12), "%H %Z"), "12 " + name);
+    const std::size_t times = 255 / name.size() + 1;
+    const FormatFailure failure = ExplainFormatDateTime(At(2009, 7, 1), Repeat("%Z", times));
+    EXPECT_EQ(failure.fault, FormatFault::TooLong);
+    EXPECT_EQ(failure.textLength, times * name.size());
 }
 
 } // namespace
