@@ -1,29 +1,12 @@
 #include "band/CategoryRegistration.h"
 
+#include "comframework/ComInitialization.h"
 #include "comframework/ComPtr.h"
 
 #include <comcat.h>
 
-namespace {
-
-class CComInitialization {
-public:
-    CComInitialization() noexcept : m_hr(CoInitialize(nullptr)) {}
-    ~CComInitialization() {
-        if (SUCCEEDED(m_hr))
-            CoUninitialize();
-    }
-    CComInitialization(const CComInitialization&) = delete;
-    CComInitialization& operator=(const CComInitialization&) = delete;
-
-private:
-    HRESULT m_hr;
-};
-
-}  // namespace
-
 bool UpdateImplementedCategory(REFCLSID clsid, REFGUID catid, bool bRegister) noexcept {
-    CComInitialization com;
+    comframework::CComInitialization com;
     comframework::ComPtr<ICatRegister> catRegister;
     HRESULT hr = CoCreateInstance(CLSID_StdComponentCategoriesMgr, nullptr, CLSCTX_INPROC_SERVER,
                                   IID_ICatRegister, catRegister.PutVoid());

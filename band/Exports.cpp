@@ -3,6 +3,7 @@
 #include "band/CategoryRegistration.h"
 #include "band/Guids.h"
 #include "band/TickvaneModule.h"
+#include "band/TrayNotification.h"
 #include "comframework/ComBoundary.h"
 #include "uiframework/ActivationScope.h"
 
@@ -29,8 +30,10 @@ STDAPI DllRegisterServer() {
     return ComBoundary([] {
         CActivationScope scope;
         HRESULT hr = g_module.RegisterServer(true);
-        if (SUCCEEDED(hr))
+        if (SUCCEEDED(hr)) {
             (void)UpdateImplementedCategory(CLSID_Tickvane, CATID_DeskBand, true);
+            (void)NotifyDeskBandRegistrationChanged();
+        }
         return hr;
     });
 }
@@ -39,8 +42,10 @@ STDAPI DllUnregisterServer() {
     return ComBoundary([] {
         CActivationScope scope;
         HRESULT hr = g_module.UnregisterServer(true);
-        if (SUCCEEDED(hr))
+        if (SUCCEEDED(hr)) {
             (void)UpdateImplementedCategory(CLSID_Tickvane, CATID_DeskBand, false);
+            (void)NotifyDeskBandRegistrationChanged();
+        }
         return hr;
     });
 }

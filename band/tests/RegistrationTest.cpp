@@ -3,16 +3,17 @@
 
 #include "band/Guids.h"
 #include "band/tests/TestDll.h"
+#include "band/tests/TrayDeskBandRecorder.h"
 #include "testsupport/PrivateRegistry.h"
 #include "winhandle/UniqueHandle.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include <oleauto.h>
 
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using comframework::ComPtr;
@@ -126,6 +127,82 @@ void ExpectRegisteredAt(const std::string& modulePath) {
     }
 }
 
+std::string TrayClassKey() {
+    return "CLSID\\" + GuidText(CLSID_TrayDeskBand);
+}
+
+// Registers band_tray_recorder.dll (beside the test program) as the shell's tray band service
+// for the life of the object, then removes its class key. The test holds the DLL loaded, so its
+// counts survive COM letting go of it.
+class CTrayRecorderRegistration {
+public:
+    CTrayRecorderRegistration() {
+        const std::string path = TestProgramDir() + "band_tray_recorder.dll";
+        m_module = LoadLibraryA(path.c_str());
+        if (!m_module) {
+            ADD_FAILURE() << "cannot load " << path << ": error " << GetLastError();
+            return;
+        }
+        auto stateFn = reinterpret_cast<TrayRecorderStateFn>(
+            reinterpret_cast<void*>(GetProcAddress(m_module, "RecorderState")));
+        if (!stateFn) {
+            ADD_FAILURE() << "no export RecorderState";
+            return;
+        }
+        m_state = stateFn();
+        if (KeyExists(TrayClassKey())) {
+            ADD_FAILURE() << TrayClassKey() << " exists already";
+            return;
+        }
+        winhandle::UniqueHKey key;
+        const std::string server = TrayClassKey() + "\\InprocServer32";
+        if (RegCreateKeyExA(HKEY_CLASSES_ROOT, server.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                            key.put(), nullptr) != ERROR_SUCCESS) {
+            ADD_FAILURE() << "cannot create " << server;
+            return;
+        }
+        m_bRegistered = true;
+        RegSetValueExA(key.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                       static_cast<DWORD>(path.size() + 1));
+        // Both: the stand-in is reached directly from either kind of apartment.
+        const char model[] = "Both";
+        RegSetValueExA(key.get(), "ThreadingModel", 0, REG_SZ, reinterpret_cast<const BYTE*>(model),
+                       sizeof(model));
+    }
+    ~CTrayRecorderRegistration() {
+        if (m_bRegistered)
+            RegDeleteTreeA(HKEY_CLASSES_ROOT, TrayClassKey().c_str());
+        if (m_module)
+            FreeLibrary(m_module);
+    }
+    CTrayRecorderRegistration(const CTrayRecorderRegistration&) = delete;
+    CTrayRecorderRegistration& operator=(const CTrayRecorderRegistration&) = delete;
+
+    bool Ready() const { return m_bRegistered && m_state; }
+    TrayRecorderState& State() { return *m_state; }
+
+private:
+    HMODULE m_module = nullptr;
+    TrayRecorderState* m_state = nullptr;
+    bool m_bRegistered = false;
+};
+
+// What CoCreateInstance of the shell's tray band service gives in a fresh single-threaded
+// apartment.
+HRESULT CreateTrayDeskBand() {
+    HRESULT hr = E_UNEXPECTED;
+    std::thread([&] {
+        if (FAILED(CoInitialize(nullptr)))
+            return;
+        ComPtr<ITrayDeskBand> tray;
+        hr = CoCreateInstance(CLSID_TrayDeskBand, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                              IID_ITrayDeskBand, tray.PutVoid());
+        tray.Reset();
+        CoUninitialize();
+    }).join();
+    return hr;
+}
+
 class RegistrationTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -209,6 +286,97 @@ TEST_F(RegistrationTest, RegisteringTwiceEqualsOnceAndRebuildsTheClassKey) {
     EXPECT_EQ(once, DumpRegistration());
 }
 
+enum class Apartment { None, Single, Multi };
+
+struct NotificationRow {
+    const char* what;
+    bool recorder;        // the stand-in is registered as the shell's service
+    HRESULT shellResult;  // what it answers
+    Apartment apartment;  // of the thread that calls the exports
+};
+
+// What one register-and-unregister run on a new thread saw.
+struct NotificationRun {
+    HRESULT registered = E_UNEXPECTED;
+    HRESULT unregistered = E_UNEXPECTED;
+    LONG callsAfterRegister = -1;
+    LONG callsAfterUnregister = -1;
+    std::string registry;         // after registering
+    HRESULT comAfterwards = E_UNEXPECTED;  // CoInitialize(Ex) on the thread after both calls
+};
+
+// COM finds the stand-in for the shell's tray band service only in the machine's registry:
+// the prefix's, under Wine; on Windows that class belongs to the system and is never touched.
+TEST_F(MachineRegistrationTest, RegisteringAndUnregisteringTellTheShellBestEffort) {
+    // Wine has no tray band service; the rows without the stand-in rely on that.
+    ASSERT_EQ(REGDB_E_CLASSNOTREG, CreateTrayDeskBand());
+
+    const NotificationRow rows[] = {
+        {"no service, no COM on the thread", false, S_OK, Apartment::None},
+        {"no service, single-threaded apartment", false, S_OK, Apartment::Single},
+        {"service, no COM on the thread", true, S_OK, Apartment::None},
+        {"service, single-threaded apartment", true, S_OK, Apartment::Single},
+        {"service, multithreaded apartment", true, S_OK, Apartment::Multi},
+        {"service that fails the call", true, E_FAIL, Apartment::None},
+    };
+    std::string registryWithoutService;
+    for (const auto& row : rows) {
+        CTrayRecorderRegistration* recorder = nullptr;
+        std::unique_ptr<CTrayRecorderRegistration> owner;
+        if (row.recorder) {
+            owner = std::make_unique<CTrayRecorderRegistration>();
+            recorder = owner.get();
+            ASSERT_TRUE(recorder->Ready()) << row.what;
+            recorder->State() = {0, 0, row.shellResult};
+        }
+        auto calls = [&] { return recorder ? recorder->State().registrationChanged : 0; };
+
+        NotificationRun run;
+        std::thread([&] {
+            HRESULT init = S_OK;
+            if (row.apartment == Apartment::Single)
+                init = CoInitialize(nullptr);
+            else if (row.apartment == Apartment::Multi)
+                init = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+            if (FAILED(init))
+                return;
+            run.registered = dll.DllRegisterServer();
+            run.callsAfterRegister = calls();
+            run.registry = DumpRegistration();
+            run.unregistered = dll.DllUnregisterServer();
+            run.callsAfterUnregister = calls();
+            // The exports leave the thread's COM as they found it: S_OK when they were not
+            // initialised before, S_FALSE when the thread's own apartment is still there.
+            run.comAfterwards = row.apartment == Apartment::Multi
+                                    ? CoInitializeEx(nullptr, COINIT_MULTITHREADED)
+                                    : CoInitialize(nullptr);
+            if (SUCCEEDED(run.comAfterwards))
+                CoUninitialize();
+            if (row.apartment != Apartment::None)
+                CoUninitialize();
+        }).join();
+
+        EXPECT_EQ(S_OK, run.registered) << row.what;
+        EXPECT_EQ(S_OK, run.unregistered) << row.what;
+        EXPECT_EQ(row.recorder ? 1 : 0, run.callsAfterRegister) << row.what;
+        EXPECT_EQ(row.recorder ? 2 : 0, run.callsAfterUnregister) << row.what;
+        if (recorder) {
+            EXPECT_EQ(0, recorder->State().otherCalls) << row.what;
+        }
+        EXPECT_EQ(row.apartment == Apartment::None ? S_OK : S_FALSE, run.comAfterwards) << row.what;
+        // Telling the shell, or failing to, writes nothing of the band's.
+        if (registryWithoutService.empty())
+            registryWithoutService = run.registry;
+        EXPECT_EQ(registryWithoutService, run.registry) << row.what;
+        EXPECT_FALSE(KeyExists(ClsidKey())) << row.what;
+        owner.reset();
+        EXPECT_FALSE(KeyExists(TrayClassKey())) << row.what;
+    }
+    ASSERT_EQ(S_OK, dll.DllRegisterServer());
+    ExpectRegisteredAt(dll.Path());
+    EXPECT_EQ(registryWithoutService, DumpRegistration());
+}
+
 struct UnregisterRow {
     const char* what;
     bool regsvr32;
@@ -289,6 +457,14 @@ TEST_F(MachineRegistrationTest, ModulePathThatFillsTheBufferFailsRegistration) {
     EXPECT_FALSE(KeyExists(ClsidKey()));
     EXPECT_FALSE(KeyExists("Zembrel.TickvaneXP"));
 
+    // A failed registration does not tell the shell.
+    std::unique_ptr<CTrayRecorderRegistration> recorder;
+    if (testsupport::RunningUnderWine()) {
+        recorder = std::make_unique<CTrayRecorderRegistration>();
+        ASSERT_TRUE(recorder->Ready());
+        recorder->State() = {0, 0, S_OK};
+    }
+
     // The narrow loader refuses such a path; the wide one, as regsvr32 uses, takes it.
     std::wstring wide(copy.begin(), copy.end());
     HMODULE module = LoadLibraryW(wide.c_str());
@@ -298,6 +474,10 @@ TEST_F(MachineRegistrationTest, ModulePathThatFillsTheBufferFailsRegistration) {
     ASSERT_NE(nullptr, registerServer);
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER), registerServer());
     FreeLibrary(module);
+    if (recorder) {
+        EXPECT_EQ(0, recorder->State().registrationChanged);
+    }
+    recorder.reset();
 
     DeleteFileA(copy.c_str());
     for (auto it = dirs.rbegin(); it != dirs.rend(); ++it)

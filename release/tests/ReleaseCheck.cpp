@@ -1,6 +1,8 @@
 // tickvane-releasecheck: asks Windows about a packaged TickvaneXP.dll for the zip test.
 //   tickvane-releasecheck version DLL   loads DLL, finds its exports, prints its version block
 //   tickvane-releasecheck server        prints the file registered as the band's server
+//   tickvane-releasecheck hold DLL      keeps DLL loaded, as Explorer does, until standard
+//                                       input ends; prints "loaded" once it is
 #include "band/Guids.h"
 #include "winhandle/UniqueHandle.h"
 
@@ -103,6 +105,18 @@ int PrintServer() {
     return 0;
 }
 
+int HoldLoaded(const char* path) {
+    UniqueHModule module(LoadLibraryA(path));
+    if (!module) {
+        return Fail("cannot load", path);
+    }
+    std::printf("loaded\n");
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -112,6 +126,9 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "server") == 0) {
         return PrintServer();
     }
-    std::fputs("usage: tickvane-releasecheck version DLL | server\n", stderr);
+    if (argc == 3 && std::strcmp(argv[1], "hold") == 0) {
+        return HoldLoaded(argv[2]);
+    }
+    std::fputs("usage: tickvane-releasecheck version DLL | server | hold DLL\n", stderr);
     return EXIT_USAGE;
 }
