@@ -56,7 +56,8 @@ has_options() { [ -n "$(options_window)" ]; }
 no_options() { [ -z "$(options_window)" ]; }
 # Holds when window $1 is viewable and has the keyboard focus.
 focused() { [ -n "$1" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && host_windows | grep -qx "$1"; }
-# The menu: an unnamed host window, made for this click, that stands for the host window.
+# The menu: an unnamed host window, new since the click, transient for the host window (its
+# owner).
 menu_window() {
     local id
     for id in $(comm -13 <(echo "$before") <(titled '' | sort)); do
