@@ -39,58 +39,68 @@ poll_short() {
 }
 fail() { echo "bandhost context menu: $*"; exit 1; }
 
-host_window() { xdotool search --onlyvisible --name '^Tickvane$' 2>/dev/null | head -1; }
-unnamed_windows() { xdotool search --onlyvisible --name '^$' 2>/dev/null | sort; }
-options_window() { xdotool search --onlyvisible --name '^Tickvane Options$' 2>/dev/null | head -1; }
+# Wine names the X class of each top-level window after its program, so the host's windows
+# are told from other programs' by class and from each other by title.
+host_windows() { xdotool search --onlyvisible --class '^bandhost\.exe$' 2>/dev/null || true; }
+# The viewable host windows titled exactly $1.
+titled() {
+    local id
+    for id in $(host_windows); do
+        if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]; then echo "$id"; fi
+    done
+}
+host_window() { titled Tickvane | head -1; }
+options_window() { titled 'Tickvane Options' | head -1; }
 has_host() { [ -n "$(host_window)" ]; }
 has_options() { [ -n "$(options_window)" ]; }
 no_options() { [ -z "$(options_window)" ]; }
-# A new unnamed window the size of a menu (Wine maps a few small helper windows too).
+# Holds when window $1 is viewable and has the keyboard focus.
+focused() { [ -n "$1" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && host_windows | grep -qx "$1"; }
+# The menu: an unnamed host window, new since the click, transient for the host window (its
+# owner).
 menu_window() {
-    local id X Y WIDTH HEIGHT SCREEN WINDOW
-    for id in $(comm -13 <(echo "$before") <(unnamed_windows)); do
-        eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
-        if [ "${WIDTH:-0}" -gt 40 ] && [ "${HEIGHT:-0}" -gt 40 ]; then
+    local id
+    for id in $(comm -13 <(echo "$before") <(titled '' | sort)); do
+        if xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q "window id # $(printf '0x%x' "$host")\$"; then
             echo "$id"
             return
         fi
     done
 }
-menu_open() { [ -n "$(menu_window)" ]; }
+# A menu does not take the focus: its keys go to the focused host window, which owns it.
+menu_open() { [ -n "$(menu_window)" ] && focused "$host"; }
 host_gone() { ! kill -0 "$host_pid" 2>/dev/null; }
 format_saved() {
     wine reg query "$key" /v Format 2>/dev/null | tr -d '\r' | grep -Eq "Format +REG_SZ +%H\.%M$"
 }
 
-# Right-clicks the band, at the right end of the host window, and waits for the menu, an
-# unnamed window that was not there before; its id goes to $menu.
-open_menu() {
-    local X Y WIDTH HEIGHT SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$(host_window)")"
-    before=$(unnamed_windows)
-    xdotool mousemove $((X + WIDTH - 25)) $((Y + HEIGHT / 2)) click 3
-    poll menu_open || return 1
-    menu=$(menu_window)
+# Runs xdotool's key or type command ARGS once READY holds, else fails with "WHAT". Input
+# goes through the X server (XTEST) to the focused window. Never with --window: xdotool then
+# sends each event through XTEST while that window has the focus and straight to the window
+# otherwise, so when a press closes the window (Return on OK) the release is sent to a window
+# that is gone; xdotool fails with BadWindow and the key stays down in the X server, which
+# repeats it into the windows of the next run.
+# Usage: input READY WHAT key|type ARGS...
+input() {
+    local ready=$1 what=$2
+    shift 2
+    poll "$ready" || fail "$what"
+    xdotool "$@"
 }
 
-# Runs one menu command: opens the menu, presses KEYS and Return on it, and waits until
-# CHECK holds. Wine maps short-lived helper windows of a menu's size too, so the window
-# taken for the menu can be gone before the keys reach it: then the menu is dismissed and
-# the whole step tried again, a few times at most.
+# Right-clicks the band, at the right end of the host window, waits for the menu and its
+# owner's focus, and presses KEYS and Return there; then waits until CHECK holds.
 # Usage: menu_command CHECK KEYS...
 menu_command() {
-    local check=$1 attempt
+    local check=$1 X Y WIDTH HEIGHT SCREEN WINDOW
     shift
-    for attempt in 1 2 3; do
-        if open_menu && xdotool key --window "$menu" "$@" 2>/dev/null; then
-            # Return on the menu: the menu goes with the key press, so the release fails.
-            xdotool key --window "$menu" Return 2>/dev/null || true
-            if poll_short "$check"; then return 0; fi
-        fi
-        xdotool key Escape 2>/dev/null || true
-        sleep 1
-    done
-    return 1
+    host=$(host_window)
+    [ -n "$host" ] || fail "the host window is gone"
+    eval "$(xdotool getwindowgeometry --shell "$host")"
+    before=$(titled '' | sort)
+    xdotool mousemove $((X + WIDTH - 25)) $((Y + HEIGHT / 2)) click 3
+    input menu_open "no menu opened over the focused host window" key "$@" Return
+    poll_short "$check"
 }
 
 wine "$build/bandhost.exe" --seconds 120 &
@@ -101,9 +111,11 @@ poll has_host || fail "the host window did not show"
 # host's close item; "Sho&w Title" is gone. Down twice selects the options command.
 menu_command has_options Down Down || fail "\"Tickvane Options...\" opened no dialog"
 dialog=$(options_window)
-xdotool key --window "$dialog" ctrl+a
-xdotool type --window "$dialog" '%H.%M'
-xdotool key --window "$dialog" Return
+# Keys for the dialog go to its format edit, which has the focus while the dialog has it.
+dialog_focused() { focused "$dialog"; }
+input dialog_focused "the dialog lost the focus" key ctrl+a
+input dialog_focused "the dialog lost the focus" type '%H.%M'
+input dialog_focused "the dialog lost the focus" key Return
 poll no_options || fail "OK did not close the dialog"
 poll format_saved || fail "OK did not save the format: $(wine reg query "$key" 2>&1)"
 
