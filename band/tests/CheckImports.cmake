@@ -1,12 +1,11 @@
-# cmake -DDLL=... -DOBJDUMP=... -P CheckImports.cmake
+# cmake -DDLL=... -DOBJDUMP=... -DSYSTEM_DLLS=release/system-dlls.txt -P CheckImports.cmake
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "objdump failed on ${DLL}")
 endif()
 
-set(allowed advapi32.dll comctl32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll oleaut32.dll
-    shell32.dll shlwapi.dll user32.dll uxtheme.dll version.dll)
+file(STRINGS ${SYSTEM_DLLS} allowed REGEX "^[^#]")
 string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${dump}")
 if(NOT imports)
     message(FATAL_ERROR "no imports found in ${DLL}")

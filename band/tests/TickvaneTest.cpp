@@ -1,6 +1,7 @@
 // The desk band object with a real site and a real parent window, through the built DLL.
 
 #include "band/Guids.h"
+#include "winhandle/SelectedObject.h"
 #include "band/tests/TestDll.h"
 #include "band/tests/TestSite.h"
 #include "winhandle/UniqueHandle.h"
@@ -236,11 +237,10 @@ SIZE MeasureInCaptionFont(const char* text, int width, int height) {
     metrics.lfCaptionFont.lfWeight = FW_BOLD;
     winhandle::UniqueHFont font(CreateFontIndirectA(&metrics.lfCaptionFont));
     winhandle::UniqueHdc dc(CreateCompatibleDC(nullptr));
-    const HGDIOBJ old = SelectObject(dc.get(), font.get());
+    const winhandle::SelectedObject selected(dc.get(), font.get());
     RECT rc = {0, 0, width, height};
     DrawTextA(dc.get(), text, -1, &rc,
               DT_CENTER | DT_VCENTER | DT_NOPREFIX | DT_SINGLELINE | DT_CALCRECT);
-    SelectObject(dc.get(), old);
     return {rc.right - rc.left, rc.bottom - rc.top};
 }
 

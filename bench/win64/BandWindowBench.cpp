@@ -9,6 +9,7 @@
 #include <string>
 
 #include "reminder/InputClock.h"
+#include "winhandle/SelectedObject.h"
 #include "resources/resource.h"
 #include "window/TickvaneDlg.h"
 
@@ -68,7 +69,7 @@ int main() {
 
     winhandle::UniqueHdc memoryDc(::CreateCompatibleDC(nullptr));
     winhandle::UniqueHBitmap bitmap(::CreateBitmap(120, 40, 1, 32, nullptr));
-    const HGDIOBJ oldBitmap = ::SelectObject(memoryDc.get(), bitmap.get());
+    const winhandle::SelectedObject selected(memoryDc.get(), bitmap.get());
 
     constexpr int TICKS = 200000;
     constexpr int PAINTS = 20000;
@@ -107,7 +108,6 @@ int main() {
                     round, dlg->GetFormat().c_str(), tickReal, tickFixed, drawing, repaint,
                     emptyRepaint);
     }
-    ::SelectObject(memoryDc.get(), oldBitmap);
 
     dlg->DestroyWindow();
     dlg.reset();

@@ -1,39 +1,12 @@
 #include "tools/bandhost/WindowCapture.h"
 
+#include "winhandle/SelectedObject.h"
 #include "winhandle/UniqueHandle.h"
+#include "winhandle/WindowDC.h"
 
 #include <cstring>
 
 namespace {
-
-// The screen's DC, given back when it goes.
-class CScreenDC {
-public:
-    CScreenDC() noexcept : m_hdc(GetDC(nullptr)) {}
-    ~CScreenDC() {
-        if (m_hdc)
-            ReleaseDC(nullptr, m_hdc);
-    }
-    CScreenDC(const CScreenDC&) = delete;
-    CScreenDC& operator=(const CScreenDC&) = delete;
-    HDC get() const noexcept { return m_hdc; }
-
-private:
-    HDC m_hdc;
-};
-
-// An object selected into a DC, selected back out when it goes.
-class CSelection {
-public:
-    CSelection(HDC hdc, HGDIOBJ obj) noexcept : m_hdc(hdc), m_old(SelectObject(hdc, obj)) {}
-    ~CSelection() { SelectObject(m_hdc, m_old); }
-    CSelection(const CSelection&) = delete;
-    CSelection& operator=(const CSelection&) = delete;
-
-private:
-    HDC m_hdc;
-    HGDIOBJ m_old;
-};
 
 void PumpPaint(HWND hwnd) {
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -60,7 +33,7 @@ bool CaptureWindow(HWND hwnd, int& width, int& height, std::vector<std::uint32_t
     if (width <= 0 || height <= 0)
         return false;
 
-    CScreenDC screen;
+    winhandle::WindowDC screen(nullptr);
     winhandle::UniqueHdc memory(CreateCompatibleDC(screen.get()));
     if (!screen.get() || !memory)
         return false;
@@ -76,7 +49,7 @@ bool CaptureWindow(HWND hwnd, int& width, int& height, std::vector<std::uint32_t
     if (!bitmap || !bits)
         return false;
     {
-        CSelection selection(memory.get(), bitmap.get());
+        winhandle::SelectedObject selection(memory.get(), bitmap.get());
         if (!BitBlt(memory.get(), 0, 0, width, height, screen.get(), rc.left, rc.top, SRCCOPY))
             return false;
         GdiFlush();

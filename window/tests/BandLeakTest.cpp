@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BandTestSupport.h"
+#include "winhandle/SelectedObject.h"
 
 namespace bandtest {
 namespace {
@@ -63,17 +64,20 @@ TEST_F(BandLeakTest, CountsReturnToTheBaseline) {
         CreateBand(*dlg);
         winhandle::UniqueHdc dc(::CreateCompatibleDC(nullptr));
         winhandle::UniqueHBitmap bitmap(::CreateBitmap(200, 40, 1, 32, nullptr));
-        const HGDIOBJ old = ::SelectObject(dc.get(), bitmap.get());
-        // Warm up the DC cache and the font machinery first.
-        Cycle(*dlg, dc.get(), 100, 4);
-        const int gdi = uitest::CountGdiObjects();
-        const int windows = uitest::CountThreadWindows();
-        ASSERT_GT(gdi, 0);
+        int gdi = 0;
+        int windows = 0;
+        {
+            const winhandle::SelectedObject selected(dc.get(), bitmap.get());
+            // Warm up the DC cache and the font machinery first.
+            Cycle(*dlg, dc.get(), 100, 4);
+            gdi = uitest::CountGdiObjects();
+            windows = uitest::CountThreadWindows();
+            ASSERT_GT(gdi, 0);
 
-        // Themed, each paint also asks the shell for the taskbar's position: a cross-process call
-        // under Wine, so that mode runs shorter.
-        Cycle(*dlg, dc.get(), themed ? 1000 : 100000, themed ? 500 : 10000);
-        ::SelectObject(dc.get(), old);
+            // Themed, each paint also asks the shell for the taskbar's position: a
+            // cross-process call under Wine, so that mode runs shorter.
+            Cycle(*dlg, dc.get(), themed ? 1000 : 100000, themed ? 500 : 10000);
+        }
 
         EXPECT_EQ(gdi, uitest::CountGdiObjects());
         EXPECT_EQ(windows, uitest::CountThreadWindows());

@@ -82,10 +82,9 @@ RECT Measure(CTickvaneDlg& dlg, UINT flags) {
     RECT rc = {};
     dlg.GetClientRect(&rc);
     winhandle::UniqueHdc dc(::CreateCompatibleDC(nullptr));
-    const HGDIOBJ old = ::SelectObject(dc.get(), dlg.Font());
+    const winhandle::SelectedObject selected(dc.get(), dlg.Font());
     ::DrawTextA(dc.get(), dlg.Text().c_str(), static_cast<int>(dlg.Text().size()), &rc,
                 flags | DT_CALCRECT);
-    ::SelectObject(dc.get(), old);
     return rc;
 }
 
@@ -325,11 +324,12 @@ TEST_F(ThemedBandTest, BackgroundPartDrawnByPaintNotByErase) {
     // Erasing answers "done" and draws nothing.
     winhandle::UniqueHdc dc(::CreateCompatibleDC(nullptr));
     winhandle::UniqueHBitmap bitmap(::CreateBitmap(8, 8, 1, 32, nullptr));
-    const HGDIOBJ old = ::SelectObject(dc.get(), bitmap.get());
-    ::SetPixel(dc.get(), 2, 2, RGB(1, 2, 3));
-    EXPECT_NE(0, dlg->SendMessageA(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.get())));
-    EXPECT_EQ(RGB(1, 2, 3), ::GetPixel(dc.get(), 2, 2));
-    ::SelectObject(dc.get(), old);
+    {
+        const winhandle::SelectedObject selected(dc.get(), bitmap.get());
+        ::SetPixel(dc.get(), 2, 2, RGB(1, 2, 3));
+        EXPECT_NE(0, dlg->SendMessageA(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.get())));
+        EXPECT_EQ(RGB(1, 2, 3), ::GetPixel(dc.get(), 2, 2));
+    }
 
     const Pixels pixels = Render(*dlg);
     EXPECT_EQ(1, theme.draws);

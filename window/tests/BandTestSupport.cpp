@@ -1,4 +1,5 @@
 #include "BandTestSupport.h"
+#include "winhandle/SelectedObject.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ Pixels BandTest::Render(CTickvaneDlg& dlg) {
         ::CreateDIBSection(dc.get(), &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap || !bits)
         return pixels;
-    const HGDIOBJ old = ::SelectObject(dc.get(), bitmap.get());
+    const winhandle::SelectedObject selected(dc.get(), bitmap.get());
     // A sentinel background: every pixel is painted over by the erase.
     ::memset(bits, 0x5A, static_cast<size_t>(pixels.width) * pixels.height * 4);
     dlg.SendMessageA(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()),
@@ -84,7 +85,6 @@ Pixels BandTest::Render(CTickvaneDlg& dlg) {
     pixels.data.resize(static_cast<size_t>(pixels.width) * pixels.height);
     for (size_t i = 0; i < pixels.data.size(); ++i)
         pixels.data[i] = RGB(p[i * 4 + 2], p[i * 4 + 1], p[i * 4]);
-    ::SelectObject(dc.get(), old);
     return pixels;
 }
 
