@@ -1,4 +1,4 @@
-#include "dialogs/tests/BandTestHost.h"
+#include "band/tests/BandTestHost.h"
 
 #include <gtest/gtest.h>
 

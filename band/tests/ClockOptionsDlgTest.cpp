@@ -12,7 +12,7 @@
 
 #include "clock/ClockText.h"
 #include "dialogs/FieldHelpText.h"
-#include "dialogs/tests/BandTestHost.h"
+#include "band/tests/BandTestHost.h"
 #include "dialogs/tests/ModalDriver.h"
 #include "resources/resource.h"
 #include "window/TickvaneDlg.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/tests/BandTestHost.h"
+#include "band/tests/BandTestHost.h"
 #include "dialogs/tests/ModalDriver.h"
 #include "resources/resource.h"
 #include "window/TickvaneDlg.h"

@@ -12,7 +12,7 @@
 
 #include "band/Guids.h"
 #include "comframework/ComPtr.h"
-#include "dialogs/tests/BandTestHost.h"
+#include "band/tests/BandTestHost.h"
 #include "dialogs/tests/ModalDriver.h"
 #include "resources/resource.h"
 
@@ -21,14 +21,14 @@ namespace {
 
 using comframework::ComPtr;
 
-// build/<preset>/TickvaneXP.dll, one folder above this program's.
+// build/<preset>/TickvaneXP.dll, two folders above this program's (band\tests).
 std::string DllPath() {
     char path[MAX_PATH] = {};
     const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string dir(path, length);
-    dir = dir.substr(0, dir.find_last_of('\\'));
-    dir = dir.substr(0, dir.find_last_of('\\') + 1);
-    return dir + "TickvaneXP.dll";
+    for (int up = 0; up < 3; ++up)
+        dir = dir.substr(0, dir.find_last_of('\\'));
+    return dir + "\\TickvaneXP.dll";
 }
 
 TEST(DllOptionsCommand, TheDialogTakesVersionSixControlsAndOkSaves) {

@@ -79,7 +79,7 @@ protected:
         char path[MAX_PATH] = {};
         const DWORD n = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
         std::string dll(path, n);
-        for (int up = 0; up < 3; ++up)  // ...\reminder\tests\x.exe -> the build folder
+        for (int up = 0; up < 3; ++up)  // ...\band\tests\x.exe -> the build folder
             dll = dll.substr(0, dll.find_last_of('\\'));
         dll += "\\TickvaneXP.dll";
         m_hModule = ::LoadLibraryA(dll.c_str());
