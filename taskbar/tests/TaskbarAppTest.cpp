@@ -63,6 +63,10 @@ void RegisterTestClass(const char* name, HBRUSH brush) {
     ::RegisterClassA(&wc);
 }
 
+// The primary monitor's size: the tests place their taskbars relative to it.
+LONG W = 1280;
+LONG H = 1024;
+
 class TaskbarAppTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -72,6 +76,13 @@ protected:
     }
 
     void SetUp() override {
+        MONITORINFO info = {};
+        info.cbSize = sizeof info;
+        ASSERT_TRUE(::GetMonitorInfoA(::MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info));
+        ASSERT_EQ(info.rcMonitor.left, 0);
+        ASSERT_EQ(info.rcMonitor.top, 0);
+        W = info.rcMonitor.right;
+        H = info.rcMonitor.bottom;
         testsupport::DeleteSettingsKey();
         ::RegDeleteTreeA(HKEY_CURRENT_USER, PERSONALIZE_KEY_PATH);
         SetLightTheme(1);
@@ -163,7 +174,7 @@ protected:
 };
 
 TEST_F(TaskbarAppTest, OneClockAtTheTaskbarsEndOwnedByItWithTheLayeredStyles) {
-    const HWND taskbar = MakeTaskbar({0, 984, 1280, 1024});
+    const HWND taskbar = MakeTaskbar({0, H - 40, W, H});
     CTaskbarClockApp& app = StartApp();
     const HWND clock = OnlyClock();
     ASSERT_TRUE(clock);
@@ -176,9 +187,9 @@ TEST_F(TaskbarAppTest, OneClockAtTheTaskbarsEndOwnedByItWithTheLayeredStyles) {
         EXPECT_TRUE(ex & bit) << std::hex << bit;
     EXPECT_TRUE(Shown(clock));
     const RECT rc = RectOf(clock);
-    EXPECT_EQ(rc.right, 1280);
-    EXPECT_EQ(rc.top, 984);
-    EXPECT_EQ(rc.bottom, 1024);
+    EXPECT_EQ(rc.right, W);
+    EXPECT_EQ(rc.top, H - 40);
+    EXPECT_EQ(rc.bottom, H);
     // The text's measured width, never below the minimum.
     ASSERT_EQ(app.Clocks().size(), 1u);
     const CTaskbarClock& c = *app.Clocks().front();
@@ -189,28 +200,28 @@ TEST_F(TaskbarAppTest, OneClockAtTheTaskbarsEndOwnedByItWithTheLayeredStyles) {
 }
 
 TEST_F(TaskbarAppTest, KeepsClearOfTheNotificationArea) {
-    const HWND taskbar = MakeTaskbar({0, 984, 1280, 1024});
-    const HWND notify = MakeWindow(NOTIFICATION_AREA_CLASS, {1150, 0, 1280, 40}, taskbar);
+    const HWND taskbar = MakeTaskbar({0, H - 40, W, H});
+    const HWND notify = MakeWindow(NOTIFICATION_AREA_CLASS, {W - 130, 0, W, 40}, taskbar);
     StartApp();
-    EXPECT_EQ(RectOf(OnlyClock()).right, 1150);
+    EXPECT_EQ(RectOf(OnlyClock()).right, W - 130);
     // A hidden notification area gives no area.
     ::ShowWindow(notify, SW_HIDE);
     m_app->Tick();
-    EXPECT_EQ(RectOf(OnlyClock()).right, 1280);
+    EXPECT_EQ(RectOf(OnlyClock()).right, W);
 }
 
 TEST_F(TaskbarAppTest, MovingAndResizingTheTaskbarMovesTheClock) {
-    const HWND taskbar = MakeTaskbar({0, 984, 1280, 1024});
+    const HWND taskbar = MakeTaskbar({0, H - 40, W, H});
     CTaskbarClockApp& app = StartApp();
     const HWND clock = OnlyClock();
 
     // As the shell's location event reports it.
-    ::SetWindowPos(taskbar, nullptr, 0, 0, 1280, 48, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(taskbar, nullptr, 0, 0, W, 48, SWP_NOZORDER | SWP_NOACTIVATE);
     app.OnTaskbarEvent(EVENT_OBJECT_LOCATIONCHANGE, taskbar);
     RECT rc = RectOf(clock);
     EXPECT_EQ(rc.top, 0);
     EXPECT_EQ(rc.bottom, 48);
-    EXPECT_EQ(rc.right, 1280);
+    EXPECT_EQ(rc.right, W);
 
     // Without an event (Wine sends none), the next tick finds it.
     ::SetWindowPos(taskbar, nullptr, 100, 900, 1000, 30, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -223,14 +234,14 @@ TEST_F(TaskbarAppTest, MovingAndResizingTheTaskbarMovesTheClock) {
 }
 
 TEST_F(TaskbarAppTest, ANewTaskbarAfterTaskbarCreatedGetsTheClockAndNoWindowStaysBehind) {
-    const HWND first = MakeTaskbar({0, 984, 1280, 1024});
+    const HWND first = MakeTaskbar({0, H - 40, W, H});
     CTaskbarClockApp& app = StartApp();
     ASSERT_TRUE(OnlyClock());
 
     ::DestroyWindow(first);
     EXPECT_TRUE(PumpUntil([&] { return ClockWindows().empty() && app.Clocks().empty(); }));
 
-    const HWND second = MakeTaskbar({0, 0, 1280, 40});
+    const HWND second = MakeTaskbar({0, 0, W, 40});
     ::PostMessageA(HWND_BROADCAST, ::RegisterWindowMessageA("TaskbarCreated"), 0, 0);
     EXPECT_TRUE(PumpUntil([&] { return app.Clocks().size() == 1; }));
     const HWND clock = OnlyClock();
@@ -240,18 +251,18 @@ TEST_F(TaskbarAppTest, ANewTaskbarAfterTaskbarCreatedGetsTheClockAndNoWindowStay
 }
 
 TEST_F(TaskbarAppTest, SecondaryTaskbarsComeAndGo) {
-    const HWND primary = MakeTaskbar({0, 984, 1280, 1024});
+    const HWND primary = MakeTaskbar({0, H - 40, W, H});
     CTaskbarClockApp& app = StartApp();
     ASSERT_EQ(app.Clocks().size(), 1u);
 
     // The shell's create event for the new taskbar docks a clock on it.
-    const HWND secondary = MakeTaskbar({0, 0, 640, 30}, false);
+    const HWND secondary = MakeTaskbar({0, 0, W / 2, 30}, false);
     EXPECT_TRUE(PumpUntil([&] { return app.ClockOn(secondary) != nullptr; }));
-    const HWND another = MakeTaskbar({640, 0, 1280, 30}, false);
-    ::SendMessageA(app.GetSafeHwnd(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 1024));
+    const HWND another = MakeTaskbar({W / 2, 0, W, 30}, false);
+    ::SendMessageA(app.GetSafeHwnd(), WM_DISPLAYCHANGE, 32, MAKELPARAM(W, H));
     ASSERT_TRUE(app.ClockOn(another));
     EXPECT_EQ(ClockWindows().size(), 3u);
-    EXPECT_EQ(RectOf(app.ClockOn(another)->GetSafeHwnd()).right, 1280);
+    EXPECT_EQ(RectOf(app.ClockOn(another)->GetSafeHwnd()).right, W);
     EXPECT_EQ(OwnerOf(app.ClockOn(secondary)->GetSafeHwnd()), secondary);
     EXPECT_FALSE(app.ClockOn(secondary)->Primary());
     EXPECT_TRUE(app.ClockOn(primary)->Primary());
@@ -265,8 +276,8 @@ TEST_F(TaskbarAppTest, SecondaryTaskbarsComeAndGo) {
 
 TEST_F(TaskbarAppTest, ShowOnAllTaskbarsZeroKeepsToThePrimary) {
     testsupport::StoreInt("", "ShowOnAllTaskbars", 0);
-    const HWND primary = MakeTaskbar({0, 984, 1280, 1024});
-    MakeTaskbar({0, 0, 640, 30}, false);
+    const HWND primary = MakeTaskbar({0, H - 40, W, H});
+    MakeTaskbar({0, 0, W / 2, 30}, false);
     CTaskbarClockApp& app = StartApp();
     ASSERT_EQ(app.Clocks().size(), 1u);
     EXPECT_EQ(OwnerOf(OnlyClock()), primary);
@@ -275,30 +286,30 @@ TEST_F(TaskbarAppTest, ShowOnAllTaskbarsZeroKeepsToThePrimary) {
 }
 
 TEST_F(TaskbarAppTest, VerticalTaskbarTakesTheClockAtItsBottom) {
-    MakeTaskbar({1220, 0, 1280, 1024});
+    MakeTaskbar({W - 60, 0, W, H});
     CTaskbarClockApp& app = StartApp();
     const RECT rc = RectOf(OnlyClock());
-    EXPECT_EQ(rc.left, 1220);
-    EXPECT_EQ(rc.right, 1280);
-    EXPECT_EQ(rc.bottom, 1024);
+    EXPECT_EQ(rc.left, W - 60);
+    EXPECT_EQ(rc.right, W);
+    EXPECT_EQ(rc.bottom, H);
     EXPECT_EQ(rc.bottom - rc.top, std::max(16L, static_cast<long>(app.Clocks().front()->Layout().minimum.cy)));
     EXPECT_TRUE(app.Clocks().front()->Docked().vertical);
 }
 
 TEST_F(TaskbarAppTest, StoredOffsetAndDraggingIt) {
     testsupport::StoreInt("", "TaskbarClockOffset", 100);
-    MakeTaskbar({0, 984, 1280, 1024});
+    MakeTaskbar({0, H - 40, W, H});
     CTaskbarClockApp& app = StartApp();
     const HWND clock = OnlyClock();
-    EXPECT_EQ(RectOf(clock).right, 1180);
+    EXPECT_EQ(RectOf(clock).right, W - 100);
 
     // Dragged 40 pixels further towards the start.
-    ::SetCursorPos(1150, 1000);
+    ::SetCursorPos(W - 130, H - 20);
     ::SendMessageA(clock, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    ::SetCursorPos(1110, 1000);
+    ::SetCursorPos(W - 170, H - 20);
     ::SendMessageA(clock, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 5));
     ::SendMessageA(clock, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-    EXPECT_EQ(RectOf(clock).right, 1140);
+    EXPECT_EQ(RectOf(clock).right, W - 140);
     int stored = 0;
     EXPECT_TRUE(testsupport::ReadStoredInt("", "TaskbarClockOffset", &stored));
     EXPECT_EQ(stored, 140);
@@ -306,27 +317,27 @@ TEST_F(TaskbarAppTest, StoredOffsetAndDraggingIt) {
 }
 
 TEST_F(TaskbarAppTest, AutoHiddenTaskbarOffTheScreenHidesTheClock) {
-    const HWND taskbar = MakeTaskbar({0, 1022, 1280, 1062});
+    const HWND taskbar = MakeTaskbar({0, H - 2, W, H + 38});
     CTaskbarClockApp& app = StartApp();
     const HWND clock = OnlyClock();
     EXPECT_FALSE(Shown(clock));
-    ::SetWindowPos(taskbar, nullptr, 0, 984, 1280, 40, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(taskbar, nullptr, 0, H - 40, W, 40, SWP_NOZORDER | SWP_NOACTIVATE);
     app.OnTaskbarEvent(EVENT_OBJECT_LOCATIONCHANGE, taskbar);
     EXPECT_TRUE(Shown(clock));
-    ::SetWindowPos(taskbar, nullptr, 0, 1022, 1280, 40, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(taskbar, nullptr, 0, H - 2, W, 40, SWP_NOZORDER | SWP_NOACTIVATE);
     app.Tick();
     EXPECT_FALSE(Shown(clock));
 }
 
 TEST_F(TaskbarAppTest, FullScreenForegroundHidesTheClockAndAMaximisedWindowDoesNot) {
-    MakeTaskbar({0, 984, 1280, 1024});
+    MakeTaskbar({0, H - 40, W, H});
     CTaskbarClockApp& app = StartApp();
     const HWND clock = OnlyClock();
     ASSERT_TRUE(Shown(clock));
 
     RegisterTestClass("TickvaneTestFullScreen", static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
     const HWND full = ::CreateWindowExA(WS_EX_TOPMOST, "TickvaneTestFullScreen", "full",
-                                        WS_POPUP | WS_VISIBLE, 0, 0, 1280, 1024, nullptr, nullptr,
+                                        WS_POPUP | WS_VISIBLE, 0, 0, W, H, nullptr, nullptr,
                                         ::GetModuleHandleA(nullptr), nullptr);
     ::SetForegroundWindow(full);
     ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == full; }));
@@ -374,7 +385,7 @@ TEST_F(TaskbarAppTest, LightAndDarkFromTheSettingAndRepaintedOnSettingChange) {
     settings.ShadowText = false;
     SaveSettings(settings);
     SetLightTheme(0);
-    MakeTaskbar({0, 984, 1280, 1024});
+    MakeTaskbar({0, H - 40, W, H});
     CTaskbarClockApp& app = StartApp();
     const CTaskbarClock& clock = *app.Clocks().front();
     EXPECT_EQ(clock.TextColor(), RGB(255, 255, 255));
@@ -389,8 +400,8 @@ TEST_F(TaskbarAppTest, LightAndDarkFromTheSettingAndRepaintedOnSettingChange) {
 
 TEST_F(TaskbarAppTest, WithoutTheSettingTheTaskbarsBrightnessDecides) {
     SetLightTheme(-1);
-    const HWND light = MakeTaskbar({0, 984, 1280, 1024});         // white brush
-    const HWND dark = MakeTaskbar({0, 0, 1280, 40}, false);       // black brush
+    const HWND light = MakeTaskbar({0, H - 40, W, H});         // white brush
+    const HWND dark = MakeTaskbar({0, 0, W, 40}, false);       // black brush
     testsupport::PumpPending();
     CTaskbarClockApp& app = StartApp();
     ASSERT_TRUE(app.ClockOn(light) && app.ClockOn(dark));
@@ -401,7 +412,7 @@ TEST_F(TaskbarAppTest, WithoutTheSettingTheTaskbarsBrightnessDecides) {
 }
 
 std::string RunValue() {
-    char buffer[1024] = {};
+    char buffer[H] = {};
     DWORD size = sizeof buffer;
     if (::RegGetValueA(HKEY_CURRENT_USER, RUN_KEY_PATH, "Tickvane", RRF_RT_REG_SZ, nullptr,
                        buffer, &size) != ERROR_SUCCESS)
@@ -410,7 +421,7 @@ std::string RunValue() {
 }
 
 TEST_F(TaskbarAppTest, MenuCommandsAndTheDoubleClick) {
-    MakeTaskbar({0, 984, 1280, 1024});
+    MakeTaskbar({0, H - 40, W, H});
     CTaskbarClockApp& app = StartApp();
     const HWND clock = OnlyClock();
 
@@ -458,7 +469,7 @@ TEST_F(TaskbarAppTest, MenuCommandsAndTheDoubleClick) {
 }
 
 TEST_F(TaskbarAppTest, TheBandsWindowInsideTheTaskbarIsRecognised) {
-    const HWND taskbar = MakeTaskbar({0, 984, 1280, 1024});
+    const HWND taskbar = MakeTaskbar({0, H - 40, W, H});
     EXPECT_FALSE(IsBandShownIn(taskbar));
     MakeWindow("STATIC", {0, 0, 50, 40}, taskbar);
     EXPECT_FALSE(IsBandShownIn(taskbar));

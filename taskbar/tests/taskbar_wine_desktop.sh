@@ -27,6 +27,9 @@ desktop_pid=$!
 cleanup() {
     wine "$exe" --exit >/dev/null 2>&1 || true
     if kill -0 "$desktop_pid" 2>/dev/null; then kill "$desktop_pid" 2>/dev/null || true; fi
+    # The virtual desktop's size stays the monitor's for every later program of this prefix's
+    # server: the next test starts a fresh one.
+    wineserver -k 2>/dev/null || true
 }
 trap cleanup EXIT
 
