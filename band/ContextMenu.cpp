@@ -7,6 +7,7 @@
 #include "dialogs/ClockOptionsDlg.h"
 #include "uiframework/ActivationScope.h"
 #include "uiframework/Wnd.h"
+#include "window/DateTimeProperties.h"
 #include "window/TickvaneDlg.h"
 
 #include <cstring>
@@ -32,8 +33,6 @@ const BandCommand BAND_COMMANDS[COMMAND_COUNT] = {
 // The host's own item, useless for a band without a title.
 constexpr char SHOW_TITLE_TEXT[] = "Sho&w Title";
 constexpr int MENU_TEXT_CHARS = 256;
-
-constexpr char DATE_TIME_PARAMETERS[] = "shell32.dll,Control_RunDLL TimeDate.cpl";
 
 // At most cchMax - 1 characters and a NUL; nothing at all when cchMax is 0.
 void CopyTruncated(char* pszDest, UINT cchMax, const char* pszText) {
@@ -126,15 +125,5 @@ void CTickvane::ApplySettings(const ClockSettings& settings) {
 }
 
 bool CTickvane::ShowDateTimeProperties() {
-    // The system's own rundll32.exe, by full path: a program of that name in the current
-    // directory or earlier on the search path must not be the one that runs.
-    char program[MAX_PATH + 16] = {};
-    const UINT length = ::GetSystemDirectoryA(program, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return false;
-    std::strcpy(program + length, program[length - 1] == '\\' ? "rundll32.exe" : "\\rundll32.exe");
-
-    const HINSTANCE hResult = m_pfnShellExecute(m_hwndSite, nullptr, program,
-                                                DATE_TIME_PARAMETERS, nullptr, SW_SHOWNORMAL);
-    return reinterpret_cast<INT_PTR>(hResult) > 32;
+    return LaunchDateTimeProperties(m_hwndSite, m_pfnShellExecute);
 }

@@ -9,6 +9,7 @@
 #include "comframework/InterfaceTable.h"
 #include "dialogs/ClockOptionsTarget.h"
 #include "window/BandCallbacks.h"
+#include "window/DateTimeProperties.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -86,7 +87,6 @@ public:
     bool CreateBandWindow() noexcept;
 
     // How the Date/Time properties are launched; tests set their own.
-    using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
     ShellExecuteFunction m_pfnShellExecute = &::ShellExecuteA;
 
     // A host that lets the object go without CloseDW still gets its band window torn down

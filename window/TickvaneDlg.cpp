@@ -4,6 +4,7 @@
 #include "clock/TickSchedule.h"
 #include "clock/TimeFormat.h"
 #include "resources/resource.h"
+#include "window/BandWindowMark.h"
 #include "window/PendingDeletion.h"
 #include "window/TextLayout.h"
 
@@ -43,6 +44,7 @@ CTickvaneDlg::~CTickvaneDlg() {
 
 BOOL CTickvaneDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    ::SetPropA(m_hWnd, BAND_WINDOW_PROPERTY, reinterpret_cast<HANDLE>(1));
     RefreshTheme(true);
     UpdateClockText(true);
     SetTimer(CLOCK_TIMER_ID, MillisecondsToNextTick());
@@ -143,6 +145,7 @@ LRESULT CTickvaneDlg::OnTimer(WPARAM wParam, LPARAM) {
 
 LRESULT CTickvaneDlg::OnDestroy(WPARAM, LPARAM) {
     const LRESULT result = Default();
+    ::RemovePropA(m_hWnd, BAND_WINDOW_PROPERTY);
     RefreshTheme(false);
     KillTimer(CLOCK_TIMER_ID);
     return result;

@@ -55,6 +55,7 @@ inline bool DeleteGdiObject(HGDIOBJ h) { return ::DeleteObject(h) != FALSE; }
 inline bool DestroyMenuHandle(HMENU h) { return ::DestroyMenu(h) != FALSE; }
 inline bool DeleteMemoryDC(HDC h) { return ::DeleteDC(h) != FALSE; }
 inline bool CloseKernelHandle(HANDLE h) { return ::CloseHandle(h) != FALSE; }
+inline bool UnhookEvent(HWINEVENTHOOK h) { return ::UnhookWinEvent(h) != FALSE; }
 }  // namespace detail
 
 using UniqueHKey = UniqueHandle<HKEY, &detail::CloseRegistryKey>;
@@ -64,5 +65,6 @@ using UniqueHBitmap = UniqueHandle<HBITMAP, &detail::DeleteGdiObject>;
 using UniqueHMenu = UniqueHandle<HMENU, &detail::DestroyMenuHandle>;
 using UniqueHdc = UniqueHandle<HDC, &detail::DeleteMemoryDC>;  // memory DCs
 using UniqueHandleKernel = UniqueHandle<HANDLE, &detail::CloseKernelHandle>;
+using UniqueWinEventHook = UniqueHandle<HWINEVENTHOOK, &detail::UnhookEvent>;
 
 }  // namespace winhandle

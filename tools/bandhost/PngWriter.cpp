@@ -68,11 +68,15 @@ std::vector<std::uint8_t> StoredZlib(const std::vector<std::uint8_t>& raw) {
 
 }  // namespace
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels) {
+namespace {
+
+bool WritePngOf(const std::string& path, int width, int height,
+                const std::vector<std::uint32_t>& pixels, bool alpha) {
     if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
         return false;
+    const size_t channels = alpha ? 4 : 3;
     std::vector<std::uint8_t> raw;
-    raw.reserve(static_cast<size_t>(height) * (1 + 3 * static_cast<size_t>(width)));
+    raw.reserve(static_cast<size_t>(height) * (1 + channels * static_cast<size_t>(width)));
     for (int y = 0; y < height; ++y) {
         raw.push_back(0);  // filter: none
         for (int x = 0; x < width; ++x) {
@@ -80,13 +84,16 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
             raw.push_back(static_cast<std::uint8_t>(p >> 16));
             raw.push_back(static_cast<std::uint8_t>(p >> 8));
             raw.push_back(static_cast<std::uint8_t>(p));
+            if (alpha)
+                raw.push_back(static_cast<std::uint8_t>(p >> 24));
         }
     }
     std::vector<std::uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> header;
     PutBigEndian(header, static_cast<std::uint32_t>(width));
     PutBigEndian(header, static_cast<std::uint32_t>(height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, deflate, no filter set, no interlace
+    // 8 bits, RGB (2) or RGBA (6), deflate, no filter set, no interlace
+    header.insert(header.end(), {8, static_cast<std::uint8_t>(alpha ? 6 : 2), 0, 0, 0});
     PutChunk(file, "IHDR", header);
     PutChunk(file, "IDAT", StoredZlib(raw));
     PutChunk(file, "IEND", {});
@@ -94,4 +101,15 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     return static_cast<bool>(out);
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels) {
+    return WritePngOf(path, width, height, pixels, false);
+}
+
+bool WritePngRgba(const std::string& path, int width, int height,
+                  const std::vector<std::uint32_t>& pixels) {
+    return WritePngOf(path, width, height, pixels, true);
 }

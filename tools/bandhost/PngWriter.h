@@ -1,5 +1,5 @@
 #pragma once
-// A minimal PNG encoder: 8-bit RGB, one IDAT of stored (uncompressed) deflate blocks.
+// A minimal PNG encoder: 8-bit RGB or RGBA, one IDAT of stored (uncompressed) deflate blocks.
 
 #include <cstdint>
 #include <string>
@@ -9,3 +9,6 @@
 // written.
 [[nodiscard]] bool WritePng(const std::string& path, int width, int height,
                             const std::vector<std::uint32_t>& pixels);
+// pixels: width * height values 0xAARRGGBB (straight, not premultiplied alpha), top row first.
+[[nodiscard]] bool WritePngRgba(const std::string& path, int width, int height,
+                                const std::vector<std::uint32_t>& pixels);
