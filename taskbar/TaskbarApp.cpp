@@ -193,11 +193,18 @@ void CTaskbarClockApp::CheckFullScreen() {
     const HWND foreground = ::GetForegroundWindow();
     for (const auto& clock : m_clocks)
         clock->SetFullScreenHidden(busy || CoversMonitor(foreground, clock->Monitor()));
+    m_bFullScreen =
+        busy || (foreground && CoversMonitor(foreground, ::MonitorFromWindow(
+                                                             foreground, MONITOR_DEFAULTTONULL)));
 }
 
 void CTaskbarClockApp::CheckWorkingTime() {
     DateTimeSpan elapsed;
     if (!m_tracker.Check(elapsed))
+        return;
+    // Held in full screen or paused: the tracker keeps counting and asks again next tick.
+    m_gate.SetHoldInFullScreen(m_taskbarSettings.HoldReminderInFullScreen);
+    if (!m_gate.MayOpen(m_seams.pfnNow(), m_bFullScreen))
         return;
     if (m_reminder.Show(this, elapsed))
         m_tracker.Reminded();
@@ -364,6 +371,18 @@ void CTaskbarClockApp::RunCommand(UINT command) {
     case CMD_AUTOSTART:
         (void)SetAutoStart(m_seams.programPath, !IsAutoStartOn(m_seams.programPath));
         break;
+    case CMD_HOLD_IN_FULL_SCREEN:
+        m_taskbarSettings.HoldReminderInFullScreen = !m_taskbarSettings.HoldReminderInFullScreen;
+        SaveHoldReminderInFullScreen(m_taskbarSettings);
+        break;
+    case CMD_PAUSE_REMINDERS: {
+        const DateTime now = m_seams.pfnNow();
+        if (m_gate.IsPaused(now))
+            m_gate.Resume();
+        else
+            m_gate.Pause(now);
+        break;
+    }
     case CMD_EXIT:
         PostMessageA(WM_CLOSE);
         break;
@@ -378,7 +397,11 @@ LRESULT CTaskbarClockApp::OnShowMenu(WPARAM, LPARAM lParam) {
 }
 
 void CTaskbarClockApp::ShowMenu(POINT ptScreen) {
-    const winhandle::UniqueHMenu menu = BuildClockMenu(IsAutoStartOn(m_seams.programPath));
+    ClockMenuState state;
+    state.autostartOn = IsAutoStartOn(m_seams.programPath);
+    state.holdInFullScreen = m_taskbarSettings.HoldReminderInFullScreen;
+    state.remindersPaused = m_gate.IsPaused(m_seams.pfnNow());
+    const winhandle::UniqueHMenu menu = BuildClockMenu(state);
     if (!menu)
         return;
     // A menu closes when its owner is not the foreground window.

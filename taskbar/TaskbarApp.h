@@ -14,6 +14,7 @@
 #include "dialogs/ClockOptionsTarget.h"
 #include "reminder/BreakReminder.h"
 #include "reminder/InputClock.h"
+#include "reminder/ReminderGate.h"
 #include "reminder/WorkingTimeTracker.h"
 #include "settings/ClockSettings.h"
 #include "settings/TaskbarSettings.h"
@@ -91,6 +92,10 @@ public:
     bool InReminder() const { return m_reminder.IsOpen(); }
     CClockOptionsDlg* OptionsDialog() const { return m_pOptionsDlg; }
     const DateTime& WorkStart() const { return m_tracker.WorkStart(); }
+    bool HoldRemindersInFullScreen() const { return m_taskbarSettings.HoldReminderInFullScreen; }
+    bool RemindersPaused() { return m_gate.IsPaused(m_seams.pfnNow()); }
+    // What the last tick found in the foreground: a full-screen program or not.
+    bool FullScreen() const { return m_bFullScreen; }
     UINT TaskbarCreatedMessage() const { return m_nTaskbarCreated; }
     bool Closed() const { return m_bClosed; }
     const std::string& ProgramPathForAutoStart() const { return m_seams.programPath; }
@@ -125,6 +130,8 @@ private:
     std::vector<std::unique_ptr<CTaskbarClock>> m_clocks;
     CWorkingTimeTracker m_tracker;
     CBreakReminder m_reminder;
+    CReminderGate m_gate;
+    bool m_bFullScreen = false;
     CClockOptionsDlg* m_pOptionsDlg = nullptr;
     UINT m_nTaskbarCreated = 0;
     winhandle::UniqueWinEventHook m_hCreateHook;

@@ -26,15 +26,18 @@ TEST(TaskbarSettingsRecordTest, NewRecordShowsOnAllTaskbarsAtTheEnd) {
     const TaskbarSettings s;
     EXPECT_TRUE(s.ShowOnAllTaskbars);
     EXPECT_EQ(s.TaskbarClockOffset, 0);
+    EXPECT_TRUE(s.HoldReminderInFullScreen);
 }
 
 TEST_F(TaskbarSettingsTest, MissingValuesKeepTheRecord) {
     TaskbarSettings s;
     s.ShowOnAllTaskbars = false;
     s.TaskbarClockOffset = 17;
+    s.HoldReminderInFullScreen = false;
     LoadTaskbarSettings(s);
     EXPECT_FALSE(s.ShowOnAllTaskbars);
     EXPECT_EQ(s.TaskbarClockOffset, 17);
+    EXPECT_FALSE(s.HoldReminderInFullScreen);
 }
 
 TEST_F(TaskbarSettingsTest, StoredValuesAreRead) {
@@ -60,6 +63,25 @@ TEST_F(TaskbarSettingsTest, StoredValuesAreRead) {
         EXPECT_EQ(s.ShowOnAllTaskbars, row.expectShowOnAll) << "line " << row.line;
         EXPECT_EQ(s.TaskbarClockOffset, row.expectOffset) << "line " << row.line;
     }
+}
+
+TEST_F(TaskbarSettingsTest, HoldInFullScreenIsReadAndSavedAlone) {
+    for (DWORD stored : {0u, 1u, 2u}) {
+        StoreDword("HoldReminderInFullScreen", stored);
+        TaskbarSettings s;
+        LoadTaskbarSettings(s);
+        EXPECT_EQ(s.HoldReminderInFullScreen, stored != 0) << stored;
+    }
+    DeleteKeyTree(HKEY_CURRENT_USER, KEY);
+    TaskbarSettings s;
+    s.HoldReminderInFullScreen = false;
+    s.TaskbarClockOffset = 48;
+    SaveHoldReminderInFullScreen(s);
+    EXPECT_EQ(ValueNames(HKEY_CURRENT_USER, KEY),
+              std::vector<std::string>{"HoldReminderInFullScreen"});
+    RawValue value;
+    ASSERT_TRUE(GetRawValue(HKEY_CURRENT_USER, KEY, "HoldReminderInFullScreen", value));
+    EXPECT_EQ(value, (RawValue{REG_DWORD, DwordBytes(0)}));
 }
 
 TEST_F(TaskbarSettingsTest, SaveWritesTheOffsetAloneAsADword) {

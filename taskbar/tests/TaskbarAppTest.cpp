@@ -15,6 +15,7 @@
 #include "taskbar/ClockMenu.h"
 #include "taskbar/TaskbarApp.h"
 #include "taskbar/TaskbarTheme.h"
+#include "reminder/tests/PopupDriver.h"
 #include "testsupport/MessagePump.h"
 #include "testsupport/SettingsKey.h"
 #include "window/TickvaneDlg.h"
@@ -34,6 +35,21 @@ public:
     DWORD GetTickCount() override { return 0x10000000; }
 };
 IdleInput g_idle;
+
+// Input a moment ago, every time it is asked: a working period runs.
+class BusyInput : public IInputClock {
+public:
+    bool GetLastInputInfo(LASTINPUTINFO* plii) override {
+        plii->dwTime = 0x10000000;
+        return true;
+    }
+    DWORD GetTickCount() override { return 0x10000000; }
+};
+BusyInput g_busy;
+
+// The clock's time, set by the test.
+DateTime g_now{46000.5, TimeStatus::Valid};
+DateTime TestNow() { return g_now; }
 
 QUERY_USER_NOTIFICATION_STATE g_state = QUNS_ACCEPTS_NOTIFICATIONS;
 HRESULT WINAPI FakeQuery(QUERY_USER_NOTIFICATION_STATE* state) {
@@ -126,10 +142,12 @@ protected:
         return MakeWindow(primary ? PRIMARY_TASKBAR_CLASS : SECONDARY_TASKBAR_CLASS, rc);
     }
 
-    CTaskbarClockApp& StartApp() {
+    CTaskbarClockApp& StartApp(IInputClock* input = &g_idle, DateTime (*pfnNow)() = nullptr) {
         TaskbarAppSeams seams;
+        if (pfnNow)
+            seams.pfnNow = pfnNow;
         seams.pfnIsShell = &OwnProcess;
-        seams.pInputClock = &g_idle;
+        seams.pInputClock = input;
         seams.pfnShellExecute = &FakeShellExecute;
         seams.pfnQueryNotificationState = &FakeQuery;
         seams.programPath = PROGRAM_PATH;
@@ -466,6 +484,102 @@ TEST_F(TaskbarAppTest, MenuCommandsAndTheDoubleClick) {
     EXPECT_TRUE(testsupport::ReadStoredInt("", "TaskbarClockOffset", &offset));
     LoadSettings(stored);
     EXPECT_EQ(stored.Format, "%H.%M");
+}
+
+TEST_F(TaskbarAppTest, HoldAndPauseItemsChangeTheirStateAndOnlyTheHoldIsStored) {
+    MakeTaskbar({0, H - 40, W, H});
+    CTaskbarClockApp& app = StartApp();
+    EXPECT_TRUE(app.HoldRemindersInFullScreen());
+    app.RunCommand(CMD_HOLD_IN_FULL_SCREEN);
+    EXPECT_FALSE(app.HoldRemindersInFullScreen());
+    int stored = -1;
+    EXPECT_TRUE(testsupport::ReadStoredInt("", "HoldReminderInFullScreen", &stored));
+    EXPECT_EQ(stored, 0);
+    app.RunCommand(CMD_HOLD_IN_FULL_SCREEN);
+    EXPECT_TRUE(testsupport::ReadStoredInt("", "HoldReminderInFullScreen", &stored));
+    EXPECT_EQ(stored, 1);
+
+    EXPECT_FALSE(app.RemindersPaused());
+    app.RunCommand(CMD_PAUSE_REMINDERS);
+    EXPECT_TRUE(app.RemindersPaused());
+    app.RunCommand(CMD_PAUSE_REMINDERS);
+    EXPECT_FALSE(app.RemindersPaused());
+    app.RunCommand(CMD_PAUSE_REMINDERS);
+    m_app.reset();
+    // A pause is not stored: a new start resumes.
+    EXPECT_FALSE(StartApp().RemindersPaused());
+}
+
+// A working limit below the period's length: the reminder is due at every check.
+void SaveDueAtOnce() {
+    ClockSettings settings;
+    settings.Format = "%H:%M";
+    settings.WorkingSecondsThreshold = -1;
+    SaveSettings(settings);
+}
+
+TEST_F(TaskbarAppTest, DueReminderWaitsForTheFullScreenToEndThenOpensOnce) {
+    SaveDueAtOnce();
+    MakeTaskbar({0, H - 40, W, H});
+    RegisterTestClass("TickvaneTestFullScreen", static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    const HWND full = ::CreateWindowExA(WS_EX_TOPMOST, "TickvaneTestFullScreen", "full",
+                                        WS_POPUP | WS_VISIBLE, 0, 0, W, H, nullptr, nullptr,
+                                        ::GetModuleHandleA(nullptr), nullptr);
+    m_windows.push_back(full);
+    ::SetForegroundWindow(full);
+    ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == full; }));
+
+    remindertest::CPopupDriver driver;  // closes each popup as soon as it shows
+    CTaskbarClockApp& app = StartApp(&g_busy, &TestNow);
+    for (int tick = 0; tick < 3; ++tick) {
+        g_now.days += 60.0 / 86400.0;
+        app.Tick();
+        EXPECT_TRUE(app.FullScreen());
+    }
+    EXPECT_TRUE(driver.Seen().empty()) << "opened over the full-screen window";
+    EXPECT_EQ(TimeStatus::Valid, app.WorkStart().status) << "the period goes on";
+
+    ::DestroyWindow(full);
+    g_now.days += 60.0 / 86400.0;
+    app.Tick();
+    ASSERT_EQ(driver.Seen().size(), 1u);
+    // Started at the first check, four minutes before.
+    EXPECT_EQ(driver.Seen()[0].text,
+              "You have been working without a break for 4 minutes.\r\n"
+              "Please take a short break and relax.");
+    EXPECT_FALSE(driver.TimedOut());
+}
+
+TEST_F(TaskbarAppTest, WithoutTheHoldTheReminderOpensInFullScreen) {
+    SaveDueAtOnce();
+    testsupport::StoreInt("", "HoldReminderInFullScreen", 0);
+    MakeTaskbar({0, H - 40, W, H});
+    g_state = QUNS_PRESENTATION_MODE;
+    remindertest::CPopupDriver driver;
+    CTaskbarClockApp& app = StartApp(&g_busy, &TestNow);
+    g_now.days += 60.0 / 86400.0;
+    app.Tick();
+    EXPECT_TRUE(app.FullScreen());
+    EXPECT_EQ(driver.Seen().size(), 1u);
+    g_state = QUNS_ACCEPTS_NOTIFICATIONS;
+}
+
+TEST_F(TaskbarAppTest, PauseHoldsTheReminderForAnHourByTheClocksTime) {
+    SaveDueAtOnce();
+    MakeTaskbar({0, H - 40, W, H});
+    remindertest::CPopupDriver driver;
+    CTaskbarClockApp& app = StartApp(&g_busy, &TestNow);
+    app.RunCommand(CMD_PAUSE_REMINDERS);
+    for (int minutes = 10; minutes <= 50; minutes += 10) {
+        g_now.days += 10 * 60.0 / 86400.0;
+        app.Tick();
+    }
+    EXPECT_TRUE(driver.Seen().empty()) << "opened during the pause";
+    EXPECT_TRUE(app.RemindersPaused());
+    g_now.days += 10 * 60.0 / 86400.0;  // an hour since the pause
+    app.Tick();
+    EXPECT_FALSE(app.RemindersPaused());
+    EXPECT_EQ(driver.Seen().size(), 1u);
 }
 
 TEST_F(TaskbarAppTest, TheBandsWindowInsideTheTaskbarIsRecognised) {

@@ -181,23 +181,44 @@ std::vector<MenuItem> ItemsOf(HMENU menu) {
     return items;
 }
 
-TEST(ClockMenuTest, ItemsInOrderWithTheAutostartCheck) {
-    for (bool on : {false, true}) {
-        const winhandle::UniqueHMenu menu = BuildClockMenu(on);
+TEST(ClockMenuTest, ItemsInOrderWithTheirChecksAndThePauseItemsWording) {
+    const struct {
+        bool autostart, hold, paused;
+        const char* pauseText;
+    } rows[] = {
+        {false, true, false, "Pause reminders for an hour"},
+        {true, false, false, "Pause reminders for an hour"},
+        {false, false, true, "Resume reminders"},
+        {true, true, true, "Resume reminders"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pauseText);
+        ClockMenuState state;
+        state.autostartOn = row.autostart;
+        state.holdInFullScreen = row.hold;
+        state.remindersPaused = row.paused;
+        const winhandle::UniqueHMenu menu = BuildClockMenu(state);
         ASSERT_TRUE(menu);
         const std::vector<MenuItem> items = ItemsOf(menu.get());
-        ASSERT_EQ(items.size(), 5u);
+        ASSERT_EQ(items.size(), 8u);
         EXPECT_EQ(items[0].text, "Date/Time Properties...");
         EXPECT_EQ(items[0].id, static_cast<UINT>(CMD_DATE_TIME));
         EXPECT_TRUE(items[0].state & MFS_DEFAULT);
         EXPECT_EQ(items[1].text, "Tickvane Options...");
         EXPECT_EQ(items[1].id, static_cast<UINT>(CMD_OPTIONS));
         EXPECT_TRUE(items[2].type & MFT_SEPARATOR);
-        EXPECT_EQ(items[3].text, "Start with Windows");
-        EXPECT_EQ(items[3].id, static_cast<UINT>(CMD_AUTOSTART));
-        EXPECT_EQ((items[3].state & MFS_CHECKED) != 0, on);
-        EXPECT_EQ(items[4].text, "Exit");
-        EXPECT_EQ(items[4].id, static_cast<UINT>(CMD_EXIT));
+        EXPECT_EQ(items[3].text, "Hold reminders in full screen");
+        EXPECT_EQ(items[3].id, static_cast<UINT>(CMD_HOLD_IN_FULL_SCREEN));
+        EXPECT_EQ((items[3].state & MFS_CHECKED) != 0, row.hold);
+        EXPECT_EQ(items[4].text, row.pauseText);
+        EXPECT_EQ(items[4].id, static_cast<UINT>(CMD_PAUSE_REMINDERS));
+        EXPECT_FALSE(items[4].state & MFS_CHECKED);
+        EXPECT_TRUE(items[5].type & MFT_SEPARATOR);
+        EXPECT_EQ(items[6].text, "Start with Windows");
+        EXPECT_EQ(items[6].id, static_cast<UINT>(CMD_AUTOSTART));
+        EXPECT_EQ((items[6].state & MFS_CHECKED) != 0, row.autostart);
+        EXPECT_EQ(items[7].text, "Exit");
+        EXPECT_EQ(items[7].id, static_cast<UINT>(CMD_EXIT));
     }
 }
 
