@@ -30,6 +30,18 @@ public:
 
     // Decimal, zero-padded to width; with minimal, just the digits (zero is "0").
     [[nodiscard]] bool AppendNumber(unsigned value, unsigned width, bool minimal) {
+        if (value < 100 && width <= 2) {
+            // Most fields of a clock: one digit pair or one digit, without counting.
+            if (value >= 10 || (width == 2 && !minimal)) {
+                if (Room() < 2) {
+                    return false;
+                }
+                std::memcpy(m_buffer + m_size, &DIGIT_PAIRS[value * 2], 2);
+                m_size += 2;
+                return true;
+            }
+            return Put(static_cast<char>('0' + value));
+        }
         const unsigned digits = CountDigits(value);
         const unsigned length = minimal || digits >= width ? digits : width;
         if (length > Room()) {
@@ -61,18 +73,19 @@ private:
         return digits + (value >= 10) + (value >= 100) + (value >= 1000);
     }
 
+    static constexpr char DIGIT_PAIRS[] = "00010203040506070809"
+                                          "10111213141516171819"
+                                          "20212223242526272829"
+                                          "30313233343536373839"
+                                          "40414243444546474849"
+                                          "50515253545556575859"
+                                          "60616263646566676869"
+                                          "70717273747576777879"
+                                          "80818283848586878889"
+                                          "90919293949596979899";
+
     // The digits of value, right-aligned in length bytes, zeros in front.
     static void WriteDigits(char* out, unsigned value, unsigned length) {
-        static constexpr char DIGIT_PAIRS[] = "00010203040506070809"
-                                              "10111213141516171819"
-                                              "20212223242526272829"
-                                              "30313233343536373839"
-                                              "40414243444546474849"
-                                              "50515253545556575859"
-                                              "60616263646566676869"
-                                              "70717273747576777879"
-                                              "80818283848586878889"
-                                              "90919293949596979899";
         char* p = out + length;
         while (value >= 100) {
             const unsigned pair = (value % 100) * 2;
