@@ -48,7 +48,14 @@ public:
         case 'B':
             return Month() && Append(out, LONG_MONTHS[m_t.tm_mon]);
         case 'c':
-            return Date(out, alternate) && out.Put(' ') && Time(out);
+        case 'x':
+        case 'X': {
+            // One call each of Date and Time for the three: they are then built in here.
+            const bool date = code != 'X';
+            const bool time = code != 'x';
+            return (!date || Date(out, alternate)) && (!(date && time) || out.Put(' ')) &&
+                   (!time || Time(out));
+        }
         case 'd':
             return Day() && out.AppendNumber(m_t.tm_mday, 2, alternate);
         case 'H':
@@ -75,10 +82,6 @@ public:
             return Weekday() && YearDay() &&
                    out.AppendNumber((m_t.tm_yday + 7 - (m_t.tm_wday + 6) % 7) / 7, 2,
                                       alternate);
-        case 'x':
-            return Date(out, alternate);
-        case 'X':
-            return Time(out);
         case 'y':
             return Century() && out.AppendNumber(m_t.tm_year % 100, 2, alternate);
         case 'Y':
