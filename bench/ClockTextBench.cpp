@@ -1,11 +1,13 @@
-// The clock text against glibc's strftime on the same tm, and the cost of reading the clock.
-// Allocations are counted by a replaced global operator new and shown per iteration.
+// The clock text against glibc's strftime on the same tm and on the same whole job (value to
+// text in a kept string), and the cost of reading the clock. Allocations are counted by a
+// replaced global operator new and shown per iteration ("allocs").
 #include "clock/ClockText.h"
 #include "clock/DateTime.h"
 #include "clock/TimeFormat.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -97,6 +99,107 @@ void RunStrftime(benchmark::State& state, const char* format) {
     CountAllocations(state, before);
 }
 
+// The whole job into a kept string, as a clock does on each tick: the overload against the C
+// library doing the same (the value split into a tm, strftime into a buffer, the text copied
+// into the kept string). Both start from the same DateTime and give the same text.
+void RunFormatClockTextInto(benchmark::State& state, const std::string& format) {
+    const DateTime value = Sample();
+    std::string text;
+    text.reserve(TIME_TEXT_BUFFER_SIZE - 1);
+    const long before = g_allocations;
+    for (auto _ : state) {
+        FormatClockText(value, format, text);
+        benchmark::DoNotOptimize(text.data());
+        benchmark::ClobberMemory();
+    }
+    CountAllocations(state, before);
+}
+
+void StrftimeInto(const DateTime& value, const char* format, std::string& text) {
+    CalendarTime c;
+    if (!ToCalendarTime(value, c)) {
+        std::abort();
+    }
+    const std::tm t = ToTm(c);
+    char buffer[TIME_TEXT_BUFFER_SIZE];
+    text.assign(buffer, std::strftime(buffer, sizeof buffer, format, &t));
+}
+
+void RunStrftimeInto(benchmark::State& state, const std::string& clockFormat,
+                     const char* format) {
+    const DateTime value = Sample();
+    std::string text;
+    text.reserve(TIME_TEXT_BUFFER_SIZE - 1);
+    StrftimeInto(value, format, text);
+    if (text != FormatClockText(value, clockFormat)) {
+        state.SkipWithError("strftime gives another text than the clock");
+        return;
+    }
+    const long before = g_allocations;
+    for (auto _ : state) {
+        StrftimeInto(value, format, text);
+        benchmark::DoNotOptimize(text.data());
+        benchmark::ClobberMemory();
+    }
+    CountAllocations(state, before);
+}
+
+// The C library doing all of it: the value as a time_t (its fields, read as UTC), gmtime_r's
+// split, strftime, the copy into the kept string.
+void StrftimeFromTimeInto(const DateTime& value, const char* format, std::string& text) {
+    const double day = std::floor(value.days);
+    const double fraction = std::fabs(value.days - std::trunc(value.days));
+    const auto seconds = static_cast<std::time_t>(day - 25569.0) * 86400 +
+                         static_cast<std::time_t>(fraction * 86400.0 + 0.5);
+    std::tm t;
+    gmtime_r(&seconds, &t);
+    char buffer[TIME_TEXT_BUFFER_SIZE];
+    text.assign(buffer, std::strftime(buffer, sizeof buffer, format, &t));
+}
+
+void BM_WholeJob_GmtimeStrftimeInto_Default(benchmark::State& state) {
+    const DateTime value = Sample();
+    std::string text;
+    text.reserve(TIME_TEXT_BUFFER_SIZE - 1);
+    StrftimeFromTimeInto(value, DEFAULT_FORMAT_GLIBC, text);
+    if (text != FormatClockText(value, DEFAULT_FORMAT)) {
+        state.SkipWithError("gmtime and strftime give another text than the clock");
+        return;
+    }
+    const long before = g_allocations;
+    for (auto _ : state) {
+        StrftimeFromTimeInto(value, DEFAULT_FORMAT_GLIBC, text);
+        benchmark::DoNotOptimize(text.data());
+        benchmark::ClobberMemory();
+    }
+    CountAllocations(state, before);
+}
+
+void BM_WholeJob_FormatClockTextInto_Default(benchmark::State& state) {
+    RunFormatClockTextInto(state, DEFAULT_FORMAT);
+}
+void BM_WholeJob_StrftimeInto_Default(benchmark::State& state) {
+    RunStrftimeInto(state, DEFAULT_FORMAT, DEFAULT_FORMAT_GLIBC);
+}
+void BM_WholeJob_FormatClockTextInto_Long(benchmark::State& state) {
+    RunFormatClockTextInto(state, LONG_FORMAT);
+}
+void BM_WholeJob_StrftimeInto_Long(benchmark::State& state) {
+    RunStrftimeInto(state, LONG_FORMAT, LONG_FORMAT.c_str());
+}
+void BM_WholeJob_DisplayedClockTextInto_Default(benchmark::State& state) {
+    const DateTime value = Sample();
+    std::string text;
+    text.reserve(TIME_TEXT_BUFFER_SIZE - 1);
+    const long before = g_allocations;
+    for (auto _ : state) {
+        DisplayedClockText(value, DEFAULT_FORMAT, text);
+        benchmark::DoNotOptimize(text.data());
+        benchmark::ClobberMemory();
+    }
+    CountAllocations(state, before);
+}
+
 // strftime doing the same whole job as FormatClockText: the split, the text, the string.
 void BM_StrftimeToString_Default(benchmark::State& state) {
     const DateTime value = Sample();
@@ -155,6 +258,12 @@ void BM_GetCurrentDateTime(benchmark::State& state) {
 
 } // namespace
 
+BENCHMARK(BM_WholeJob_FormatClockTextInto_Default);
+BENCHMARK(BM_WholeJob_StrftimeInto_Default);
+BENCHMARK(BM_WholeJob_GmtimeStrftimeInto_Default);
+BENCHMARK(BM_WholeJob_FormatClockTextInto_Long);
+BENCHMARK(BM_WholeJob_StrftimeInto_Long);
+BENCHMARK(BM_WholeJob_DisplayedClockTextInto_Default);
 BENCHMARK(BM_FormatClockText_Default);
 BENCHMARK(BM_FormatTime_Default);
 BENCHMARK(BM_Strftime_Default);

@@ -2,9 +2,8 @@
 
 #include <cstdint>
 
-// Proleptic Gregorian calendar arithmetic on day numbers relative to 1 January 1970, after
-// Howard Hinnant's days_from_civil / civil_from_days. Exact for every date the clock can hold
-// (years 100..9999) and far beyond; negative day numbers use floor division written out.
+// Proleptic Gregorian calendar arithmetic on day numbers relative to 1 January 1970. Exact for
+// every date the clock can hold (years 100..9999) and far beyond.
 namespace civil {
 
 struct Date {
@@ -22,7 +21,8 @@ constexpr std::uint32_t DaysInMonth(std::int32_t y, std::uint32_t m) {
     return m == 2 && IsLeapYear(y) ? 29u : lengths[m - 1];
 }
 
-// m in 1..12, d in 1..DaysInMonth(y, m).
+// m in 1..12, d in 1..DaysInMonth(y, m). After Howard Hinnant's days_from_civil; negative day
+// numbers use floor division written out.
 constexpr std::int64_t DaysFromCivil(std::int32_t year, std::uint32_t m, std::uint32_t d) {
     const std::int64_t y = static_cast<std::int64_t>(year) - (m <= 2 ? 1 : 0); // March-based year
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -32,29 +32,34 @@ constexpr std::int64_t DaysFromCivil(std::int32_t year, std::uint32_t m, std::ui
     return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 
-// z within a few million years of 1970.
-constexpr Date CivilFromDays(std::int64_t z) {
-    z += 719468; // days since 1 March 0000
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const auto doe = static_cast<std::uint32_t>(z - era * 146097);                 // [0, 146096]
-    const std::uint32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365; // [0, 399]
-    const std::uint32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);              // [0, 365]
-    const std::uint32_t mp = (5 * doy + 2) / 153;                                    // [0, 11]
-    const std::uint32_t d = doy - (153 * mp + 2) / 5 + 1;                            // [1, 31]
-    const std::uint32_t m = mp < 10 ? mp + 3 : mp - 9;                               // [1, 12]
-    const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2 ? 1 : 0);
-    return Date{static_cast<std::int32_t>(y), m, d};
-}
+// A day's date with its weekday (0 = Sunday) and its day of the year (1 = 1 January).
+struct Day {
+    Date date;
+    std::uint32_t weekday;
+    std::uint32_t dayOfYear;
+};
 
-// 1 = 1 January.
-constexpr std::uint32_t DayOfYear(const Date& date) {
-    constexpr std::uint16_t before[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-    return before[date.month - 1] + date.day + (date.month > 2 && IsLeapYear(date.year) ? 1 : 0);
-}
-
-// 0 = Sunday. 1 January 1970 was a Thursday.
-constexpr std::uint32_t WeekdayFromDays(std::int64_t z) {
-    return static_cast<std::uint32_t>(z >= -4 ? (z + 4) % 7 : (z + 5) % 7 + 6);
+// The day z, from 1 March 0000 on (z >= -719468) to far past the year 9999, in 32-bit unsigned
+// arithmetic: the short chain of multiplications of Neri and Schneider's Euclidean affine
+// functions ("Euclidean affine functions and their application to calendar algorithms", 2022).
+constexpr Day DayFromDays(std::int32_t z) {
+    const auto n = static_cast<std::uint32_t>(z + 719468); // days since 1 March 0000
+    const std::uint32_t n1 = 4 * n + 3;
+    const std::uint32_t century = n1 / 146097;
+    const std::uint32_t dayOfCentury = n1 % 146097 / 4;
+    const std::uint64_t p2 = std::uint64_t{2939745} * (4 * dayOfCentury + 3);
+    const auto yearOfCentury = static_cast<std::uint32_t>(p2 >> 32);
+    // The day of the March-based year, [0, 365].
+    const std::uint32_t doy = static_cast<std::uint32_t>(p2) / 2939745 / 4;
+    const std::uint32_t n3 = 2141 * doy + 197913;
+    const bool januaryOrFebruary = doy >= 306;
+    Day day{};
+    day.date.year = static_cast<std::int32_t>(100 * century + yearOfCentury + januaryOrFebruary);
+    day.date.month = januaryOrFebruary ? n3 / 65536 - 12 : n3 / 65536;
+    day.date.day = n3 % 65536 / 2141 + 1;
+    day.weekday = (n + 3) % 7; // 1 March 0000 was a Wednesday
+    day.dayOfYear = januaryOrFebruary ? doy - 305 : doy + 60 + IsLeapYear(day.date.year);
+    return day;
 }
 
 } // namespace civil

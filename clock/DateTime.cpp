@@ -92,13 +92,12 @@ bool ToCalendarTime(const DateTime& value, CalendarTime& c) {
             return false;
         }
     }
-    const std::int64_t z = dayNumber + OLE_EPOCH;
-    const civil::Date date = civil::CivilFromDays(z);
-    c.year = static_cast<std::uint16_t>(date.year);
-    c.month = static_cast<std::uint16_t>(date.month);
-    c.day = static_cast<std::uint16_t>(date.day);
-    c.dayOfWeek = static_cast<std::uint16_t>(civil::WeekdayFromDays(z));
-    c.dayOfYear = static_cast<std::uint16_t>(civil::DayOfYear(date));
+    const civil::Day day = civil::DayFromDays(static_cast<std::int32_t>(dayNumber + OLE_EPOCH));
+    c.year = static_cast<std::uint16_t>(day.date.year);
+    c.month = static_cast<std::uint16_t>(day.date.month);
+    c.day = static_cast<std::uint16_t>(day.date.day);
+    c.dayOfWeek = static_cast<std::uint16_t>(day.weekday);
+    c.dayOfYear = static_cast<std::uint16_t>(day.dayOfYear);
     c.hour = static_cast<std::uint16_t>(seconds / 3600);
     c.minute = static_cast<std::uint16_t>(seconds / 60 % 60);
     c.second = static_cast<std::uint16_t>(seconds % 60);

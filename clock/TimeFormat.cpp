@@ -27,63 +27,70 @@ bool InRange(int value, int low, int high) {
     return value >= low && value <= high;
 }
 
+enum class Caller { Format, Explain };
+
 // One conversion of the language. Every field is tested before it is used: a tm out of range
-// fails the text rather than reading past a table.
+// fails the text rather than reading past a table. One instance per caller, so that each calls
+// its own copy once and the compiler can build it into the caller's loop.
+template <Caller>
 class Conversion {
 public:
-    Conversion(const std::tm& t, TextWriter& out) : m_t(t), m_out(out) {}
+    explicit Conversion(const std::tm& t) : m_t(t) {}
 
-    bool Write(unsigned char code, bool alternate) {
+    bool Write(TextWriter& out, unsigned char code, bool alternate) {
         switch (code) {
         case 'a':
-            return Weekday() && m_out.Append(SHORT_WEEKDAYS[m_t.tm_wday], 3);
+            return Weekday() && out.Append(SHORT_WEEKDAYS[m_t.tm_wday], 3);
         case 'A':
-            return Weekday() && Append(LONG_WEEKDAYS[m_t.tm_wday]);
+            return Weekday() && Append(out, LONG_WEEKDAYS[m_t.tm_wday]);
         case 'b':
-            return Month() && m_out.Append(SHORT_MONTHS[m_t.tm_mon], 3);
+            return Month() && out.Append(SHORT_MONTHS[m_t.tm_mon], 3);
         case 'B':
-            return Month() && Append(LONG_MONTHS[m_t.tm_mon]);
+            return Month() && Append(out, LONG_MONTHS[m_t.tm_mon]);
         case 'c':
-            return Date(alternate) && m_out.Put(' ') && Time();
+        case 'x':
+        case 'X': {
+            // One call each of Date and Time for the three: they are then built in here.
+            const bool date = code != 'X';
+            const bool time = code != 'x';
+            return (!date || Date(out, alternate)) && (!(date && time) || out.Put(' ')) &&
+                   (!time || Time(out));
+        }
         case 'd':
-            return Day() && m_out.AppendNumber(m_t.tm_mday, 2, alternate);
+            return Day() && out.AppendNumber(m_t.tm_mday, 2, alternate);
         case 'H':
-            return Hour() && m_out.AppendNumber(m_t.tm_hour, 2, alternate);
+            return Hour() && out.AppendNumber(m_t.tm_hour, 2, alternate);
         case 'I':
-            return Hour() && m_out.AppendNumber(m_t.tm_hour % 12 == 0 ? 12 : m_t.tm_hour % 12, 2,
+            return Hour() && out.AppendNumber(m_t.tm_hour % 12 == 0 ? 12 : m_t.tm_hour % 12, 2,
                                                 alternate);
         case 'j':
-            return YearDay() && m_out.AppendNumber(m_t.tm_yday + 1, 3, alternate);
+            return YearDay() && out.AppendNumber(m_t.tm_yday + 1, 3, alternate);
         case 'm':
-            return Month() && m_out.AppendNumber(m_t.tm_mon + 1, 2, alternate);
+            return Month() && out.AppendNumber(m_t.tm_mon + 1, 2, alternate);
         case 'M':
-            return Minute() && m_out.AppendNumber(m_t.tm_min, 2, alternate);
+            return Minute() && out.AppendNumber(m_t.tm_min, 2, alternate);
         case 'p':
-            return Hour() && m_out.Append(m_t.tm_hour < 12 ? "AM" : "PM", 2);
+            return Hour() && out.Append(m_t.tm_hour < 12 ? "AM" : "PM", 2);
         case 'S':
-            return Second() && m_out.AppendNumber(m_t.tm_sec, 2, alternate);
+            return Second() && out.AppendNumber(m_t.tm_sec, 2, alternate);
         case 'U':
             return Weekday() && YearDay() &&
-                   m_out.AppendNumber((m_t.tm_yday + 7 - m_t.tm_wday) / 7, 2, alternate);
+                   out.AppendNumber((m_t.tm_yday + 7 - m_t.tm_wday) / 7, 2, alternate);
         case 'w':
-            return Weekday() && m_out.AppendNumber(m_t.tm_wday, 1, false);
+            return Weekday() && out.AppendNumber(m_t.tm_wday, 1, false);
         case 'W':
             return Weekday() && YearDay() &&
-                   m_out.AppendNumber((m_t.tm_yday + 7 - (m_t.tm_wday + 6) % 7) / 7, 2,
+                   out.AppendNumber((m_t.tm_yday + 7 - (m_t.tm_wday + 6) % 7) / 7, 2,
                                       alternate);
-        case 'x':
-            return Date(alternate);
-        case 'X':
-            return Time();
         case 'y':
-            return Century() && m_out.AppendNumber(m_t.tm_year % 100, 2, alternate);
+            return Century() && out.AppendNumber(m_t.tm_year % 100, 2, alternate);
         case 'Y':
-            return FullYear() && m_out.AppendNumber(m_t.tm_year + 1900, 4, alternate);
+            return FullYear() && out.AppendNumber(m_t.tm_year + 1900, 4, alternate);
         case 'z':
         case 'Z':
-            return m_out.Append(StandardZoneName());
+            return out.Append(StandardZoneName());
         case '%':
-            return m_out.Put('%');
+            return out.Put('%');
         case 0x04:
         case '\r':
             return true;
@@ -97,7 +104,9 @@ public:
     bool UnknownCode() const { return m_unknownCode; }
 
 private:
-    bool Append(const Name& name) { return m_out.Append(name.text, name.length); }
+    static bool Append(TextWriter& out, const Name& name) {
+        return out.Append(name.text, name.length);
+    }
 
     bool Weekday() const { return InRange(m_t.tm_wday, 0, 6); }
     bool Month() const { return InRange(m_t.tm_mon, 0, 11); }
@@ -110,30 +119,31 @@ private:
     bool FullYear() const { return InRange(m_t.tm_year, -1900, 8099); }
 
     // "MM/dd/yy", or "dddd, MMMM dd, yyyy"; the numbers keep their zeros in either picture.
-    bool Date(bool alternate) {
+    bool Date(TextWriter& out, bool alternate) {
         if (!Month() || !Day() || !Century()) {
             return false;
         }
         if (!alternate) {
-            return m_out.AppendNumber(m_t.tm_mon + 1, 2, false) && m_out.Put('/') &&
-                   m_out.AppendNumber(m_t.tm_mday, 2, false) && m_out.Put('/') &&
-                   m_out.AppendNumber(m_t.tm_year % 100, 2, false);
+            return out.AppendNumber(m_t.tm_mon + 1, 2, false) && out.Put('/') &&
+                   out.AppendNumber(m_t.tm_mday, 2, false) && out.Put('/') &&
+                   out.AppendNumber(m_t.tm_year % 100, 2, false);
         }
-        return Weekday() && FullYear() && Append(LONG_WEEKDAYS[m_t.tm_wday]) &&
-               m_out.Append(", ", 2) && Append(LONG_MONTHS[m_t.tm_mon]) &&
-               m_out.Put(' ') && m_out.AppendNumber(m_t.tm_mday, 2, false) &&
-               m_out.Append(", ", 2) && m_out.AppendNumber(m_t.tm_year + 1900, 4, false);
+        return Weekday() && FullYear() && Append(out, LONG_WEEKDAYS[m_t.tm_wday]) &&
+               out.Append(", ", 2) && Append(out, LONG_MONTHS[m_t.tm_mon]) &&
+               out.Put(' ') && out.AppendNumber(m_t.tm_mday, 2, false) &&
+               out.Append(", ", 2) && out.AppendNumber(m_t.tm_year + 1900, 4, false);
     }
 
     // "HH:mm:ss"
-    bool Time() {
-        return Hour() && Minute() && Second() && m_out.AppendNumber(m_t.tm_hour, 2, false) &&
-               m_out.Put(':') && m_out.AppendNumber(m_t.tm_min, 2, false) &&
-               m_out.Put(':') && m_out.AppendNumber(m_t.tm_sec, 2, false);
+    bool Time(TextWriter& out) {
+        return Hour() && Minute() && Second() && out.AppendNumber(m_t.tm_hour, 2, false) &&
+               out.Put(':') && out.AppendNumber(m_t.tm_min, 2, false) &&
+               out.Put(':') && out.AppendNumber(m_t.tm_sec, 2, false);
     }
 
-    const std::tm m_t; // a copy: the writer's char stores cannot alias it
-    TextWriter& m_out;
+    // A copy, and the writer passed in rather than kept: the char stores cannot alias the
+    // fields, and the writer's state can stay in registers.
+    const std::tm m_t;
     bool m_unknownCode = false;
 };
 
@@ -151,7 +161,7 @@ const char* StandardZoneName() {
 std::size_t FormatTime(const std::tm& t, const char* format, std::size_t formatLength,
                        char (&buffer)[TIME_TEXT_BUFFER_SIZE]) {
     TextWriter out(buffer, TIME_TEXT_BUFFER_SIZE);
-    Conversion conversion(t, out);
+    Conversion<Caller::Format> conversion(t);
     const char* p = format;
     const char* const end = format + formatLength;
     while (p != end) {
@@ -167,7 +177,7 @@ std::size_t FormatTime(const std::tm& t, const char* format, std::size_t formatL
             alternate = true;
             ++p;
         }
-        if (p == end || !conversion.Write(static_cast<unsigned char>(*p), alternate)) {
+        if (p == end || !conversion.Write(out, static_cast<unsigned char>(*p), alternate)) {
             return out.Fail();
         }
         ++p;
@@ -212,8 +222,8 @@ FormatFailure ExplainFormatTime(const std::tm& t, const char* format, std::size_
         }
         char piece[TIME_TEXT_BUFFER_SIZE];
         TextWriter out(piece, TIME_TEXT_BUFFER_SIZE);
-        Conversion conversion(t, out);
-        if (!conversion.Write(code, alternate)) {
+        Conversion<Caller::Explain> conversion(t);
+        if (!conversion.Write(out, code, alternate)) {
             failure.fault =
                 conversion.UnknownCode() ? FormatFault::UnknownCode : FormatFault::FieldOutOfRange;
             return failure;

@@ -13,8 +13,9 @@ namespace comframework {
 
 namespace {
 
-// The module path as a wide string, the form the type library functions take.
-HRESULT GetWideModulePath(HINSTANCE hModule, std::wstring& path) {
+// The module path as a wide string, the form the type library functions take, with its
+// terminating null. A vector rather than a std::wstring: the DLL uses no other wide string.
+HRESULT GetWideModulePath(HINSTANCE hModule, std::vector<wchar_t>& path) {
     std::string narrow;
     HRESULT hr = GetModulePath(hModule, narrow);
     if (FAILED(hr))
@@ -22,18 +23,18 @@ HRESULT GetWideModulePath(HINSTANCE hModule, std::wstring& path) {
     int n = MultiByteToWideChar(CP_ACP, 0, narrow.c_str(), -1, nullptr, 0);
     if (n <= 0)
         return LastErrorResult();
-    std::vector<wchar_t> wide(static_cast<size_t>(n));
-    if (MultiByteToWideChar(CP_ACP, 0, narrow.c_str(), -1, wide.data(), n) <= 0)
+    path.assign(static_cast<size_t>(n), L'\0');
+    if (MultiByteToWideChar(CP_ACP, 0, narrow.c_str(), -1, path.data(), n) <= 0)
         return LastErrorResult();
-    path.assign(wide.data());
     return S_OK;
 }
 
-HRESULT LoadModuleTypeLib(HINSTANCE hModule, std::wstring& path, ComPtr<ITypeLib>& typeLib) {
+HRESULT LoadModuleTypeLib(HINSTANCE hModule, std::vector<wchar_t>& path,
+                          ComPtr<ITypeLib>& typeLib) {
     HRESULT hr = GetWideModulePath(hModule, path);
     if (FAILED(hr))
         return hr;
-    return LoadTypeLib(path.c_str(), typeLib.Put());
+    return LoadTypeLib(path.data(), typeLib.Put());
 }
 
 class CLibAttr {
@@ -58,18 +59,18 @@ private:
 
 HRESULT RegisterModuleTypeLib(HINSTANCE hModule) noexcept {
     return ComBoundary([&] {
-        std::wstring path;
+        std::vector<wchar_t> path;
         ComPtr<ITypeLib> typeLib;
         HRESULT hr = LoadModuleTypeLib(hModule, path, typeLib);
         if (FAILED(hr))
             return hr;
-        return RegisterTypeLib(typeLib.Get(), const_cast<LPOLESTR>(path.c_str()), nullptr);
+        return RegisterTypeLib(typeLib.Get(), path.data(), nullptr);
     });
 }
 
 HRESULT UnRegisterModuleTypeLib(HINSTANCE hModule) noexcept {
     return ComBoundary([&] {
-        std::wstring path;
+        std::vector<wchar_t> path;
         ComPtr<ITypeLib> typeLib;
         HRESULT hr = LoadModuleTypeLib(hModule, path, typeLib);
         if (FAILED(hr))

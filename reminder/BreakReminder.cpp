@@ -1,6 +1,6 @@
 #include "reminder/BreakReminder.h"
 
-#include <cstdio>
+#include <string>
 
 #include "reminder/TooltipDlg.h"
 
@@ -11,12 +11,8 @@ constexpr char REMINDER_TITLE[] = "Tickvane";
 }  // namespace
 
 std::string BreakMessage(int minutes) {
-    char text[160];
-    std::snprintf(text, sizeof(text),
-                  "You have been working without a break for %d minute%s.\r\n"
-                  "Please take a short break and relax.",
-                  minutes, minutes == 1 ? "" : "s");
-    return text;
+    return "You have been working without a break for " + std::to_string(minutes) +
+           (minutes == 1 ? " minute" : " minutes") + ".\r\nPlease take a short break and relax.";
 }
 
 bool CBreakReminder::Show(CWnd* pParent, const DateTimeSpan& elapsed) {

@@ -1,6 +1,7 @@
 #include "uiframework/DataExchange.h"
 
-#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "uiframework/Dialog.h"
@@ -76,14 +77,15 @@ void DDX_Text(CDataExchange* pDX, int nIDC, int& value) {
     if (pDX->m_bSaveAndValidate) {
         char text[64] = {};
         ::GetWindowTextA(hWnd, text, static_cast<int>(sizeof(text)));
-        int parsed = 0;
-        if (std::sscanf(text, "%d", &parsed) != 1)
+        // What a "%d" read takes: blanks, a sign, at least one digit. strtol rather than
+        // sscanf: the C library's scanf and printf would bring their floating-point code.
+        char* end = text;
+        const long parsed = std::strtol(text, &end, 10);
+        if (end == text)
             pDX->Fail("Please enter an integer.");
-        value = parsed;
+        value = static_cast<int>(parsed);
     } else {
-        char text[16];
-        std::snprintf(text, sizeof(text), "%d", value);
-        SetTextIfDifferent(hWnd, text);
+        SetTextIfDifferent(hWnd, std::to_string(value));
     }
 }
 

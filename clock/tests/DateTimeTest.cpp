@@ -29,9 +29,11 @@ DateTime Value(double days, TimeStatus status = TimeStatus::Valid) {
 
 static_assert(civil::DaysFromCivil(1970, 1, 1) == 0, "");
 static_assert(civil::DaysFromCivil(1899, 12, 30) == -25569, "");
-static_assert(civil::CivilFromDays(-25569).year == 1899, "");
-static_assert(civil::WeekdayFromDays(0) == 4, "1970-01-01 was a Thursday");
-static_assert(civil::WeekdayFromDays(-25569) == 6, "1899-12-30 was a Saturday");
+static_assert(civil::DayFromDays(-25569).date.year == 1899, "");
+static_assert(civil::DayFromDays(-25569).dayOfYear == 364, "");
+static_assert(civil::DayFromDays(0).weekday == 4, "1970-01-01 was a Thursday");
+static_assert(civil::DayFromDays(-25569).weekday == 6, "1899-12-30 was a Saturday");
+static_assert(civil::DayFromDays(-719468).date.month == 3, "the first day it takes");
 
 TEST(DateTime, DefaultIsEpochAndValid) {
     const DateTime v;
