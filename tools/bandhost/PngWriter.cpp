@@ -1,7 +1,7 @@
 #include "tools/bandhost/PngWriter.h"
 
 #include <array>
-#include <fstream>
+#include <cstdio>
 
 namespace {
 
@@ -98,9 +98,12 @@ bool WritePngOf(const std::string& path, int width, int height,
     PutChunk(file, "IDAT", StoredZlib(raw));
     PutChunk(file, "IEND", {});
 
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    return static_cast<bool>(out);
+    // The C library's stream: iostreams would bring their locales into every program.
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+    return std::fclose(out) == 0 && written;
 }
 
 }  // namespace
