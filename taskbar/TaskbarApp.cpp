@@ -21,8 +21,13 @@ CTaskbarClockApp* g_pHookedApp = nullptr;
 
 void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG idObject, LONG idChild,
                          DWORD, DWORD) {
-    if (g_pHookedApp && hwnd && idObject == OBJID_WINDOW && idChild == CHILDID_SELF)
+    if (!g_pHookedApp || !hwnd || idObject != OBJID_WINDOW || idChild != CHILDID_SELF)
+        return;
+    // Called by the system: nothing may leave it. A failed re-dock waits for the next tick.
+    try {
         g_pHookedApp->OnTaskbarEvent(event, hwnd);
+    } catch (...) {
+    }
 }
 
 bool RegisterControlClass() {
