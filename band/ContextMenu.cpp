@@ -84,14 +84,8 @@ STDMETHODIMP CTickvane::InvokeCommand(CMINVOKECOMMANDINFO* pici) {
             comframework::ComPtr<IUnknown> self(static_cast<IDeskBand*>(this));
             // The dialog's controls bind the version 6 common controls.
             CActivationScope scope;
-            CClockOptionsDlg dlg(m_pParentWnd.get());
-            dlg.InitFromBand(m_pBandWindow->Settings(), this);
-            struct RunningDialog {
-                CClockOptionsDlg*& slot;
-                ~RunningDialog() { slot = nullptr; }
-            } running{m_pOptionsDlg = &dlg};
-            if (dlg.DoModal() == IDOK)
-                dlg.ApplyToBand();
+            CClockOptionsDlg::Run(m_pParentWnd.get(), m_pBandWindow->Settings(), this,
+                                  m_pOptionsDlg);
             return S_OK;
         }
         default:

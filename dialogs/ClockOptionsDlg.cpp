@@ -71,6 +71,18 @@ void CClockOptionsDlg::ApplyToBand() {
     m_pTarget->ApplySettings(settings);
 }
 
+void CClockOptionsDlg::Run(CWnd* pParent, const ClockSettings& settings,
+                           IClockOptionsTarget* pTarget, CClockOptionsDlg*& pRunning) {
+    CClockOptionsDlg dlg(pParent);
+    dlg.InitFromBand(settings, pTarget);
+    struct RunningDialog {
+        CClockOptionsDlg*& slot;
+        ~RunningDialog() { slot = nullptr; }
+    } running{pRunning = &dlg};
+    if (dlg.DoModal() == IDOK)
+        dlg.ApplyToBand();
+}
+
 void CClockOptionsDlg::ReleaseBand() {
     m_pTarget = nullptr;
     if (GetSafeHwnd())

@@ -27,6 +27,11 @@ public:
     // Apply nor the caller's OK reaches it, and end the run as a cancel.
     void ReleaseBand();
 
+    // One modal run over pParent on settings, OK handing the result to pTarget. While it
+    // runs, pRunning points at the dialog, so that a clock going away can release it.
+    static void Run(CWnd* pParent, const ClockSettings& settings, IClockOptionsTarget* pTarget,
+                    CClockOptionsDlg*& pRunning);
+
     CButton m_btnApply;
     std::string m_strFieldHelp;
     std::string m_strFormat;

@@ -355,14 +355,7 @@ void CTaskbarClockApp::ShowOptions() {
         ::SetForegroundWindow(m_pOptionsDlg->GetSafeHwnd());
         return;
     }
-    CClockOptionsDlg dlg(this);
-    dlg.InitFromBand(m_settings, this);
-    struct RunningDialog {
-        CClockOptionsDlg*& slot;
-        ~RunningDialog() { slot = nullptr; }
-    } running{m_pOptionsDlg = &dlg};
-    if (dlg.DoModal() == IDOK)
-        dlg.ApplyToBand();
+    CClockOptionsDlg::Run(this, m_settings, this, m_pOptionsDlg);
 }
 
 void CTaskbarClockApp::RunCommand(UINT command) {
