@@ -21,8 +21,6 @@ bool CReminderGate::IsPaused(const DateTime& now) {
     return m_bPaused;
 }
 
-bool CReminderGate::MayOpen(const DateTime& now, bool fullScreen) {
-    if (IsPaused(now))
-        return false;
-    return !(fullScreen && m_bHoldInFullScreen);
+bool CReminderGate::MayOpen(const DateTime& now, bool heldForFullScreen) {
+    return !IsPaused(now) && !heldForFullScreen;
 }

@@ -11,9 +11,6 @@ public:
     // How long a pause lasts, by the clock's own time (a sleeping machine counts).
     static constexpr int PAUSE_MINUTES = 60;
 
-    void SetHoldInFullScreen(bool hold) { m_bHoldInFullScreen = hold; }
-    bool HoldInFullScreen() const { return m_bHoldInFullScreen; }
-
     // No reminder for the next hour from now.
     void Pause(const DateTime& now);
     // Reminders as usual again.
@@ -21,11 +18,11 @@ public:
     // Whether a pause is in force at now; a pause that has run out ends here.
     bool IsPaused(const DateTime& now);
 
-    // A due reminder: may it open at now, with a full-screen program in the foreground or not?
-    bool MayOpen(const DateTime& now, bool fullScreen);
+    // A due reminder: may it open at now? heldForFullScreen: a full-screen program is in the
+    // foreground and the user asked to hold reminders then.
+    bool MayOpen(const DateTime& now, bool heldForFullScreen);
 
 private:
-    bool m_bHoldInFullScreen = true;
     bool m_bPaused = false;
     DateTime m_dtPauseStart;
 };

@@ -26,3 +26,12 @@ void SaveSettings(const ClockSettings& settings) {
     profile.WriteBool("", "TrackWorkingTime", settings.TrackWorkingTime);
     profile.WriteInt("", "WorkingSecondsThreshold", settings.WorkingSecondsThreshold);
 }
+
+void TakeEditedSettings(const ClockSettings& edited, ClockSettings& settings) {
+    settings.Format = edited.Format;
+    settings.Alignment = edited.Alignment;
+    settings.BoldText = edited.BoldText;
+    settings.ShadowText = edited.ShadowText;
+    settings.TrackWorkingTime = edited.TrackWorkingTime;
+    settings.WorkingSecondsThreshold = edited.WorkingSecondsThreshold;
+}

@@ -24,3 +24,5 @@ struct ClockSettings {
 void LoadSettings(ClockSettings& settings);
 // Writes the six fields the options dialog edits; failures are ignored.
 void SaveSettings(const ClockSettings& settings);
+// Takes those six fields from edited into settings; the two read-only ones stay.
+void TakeEditedSettings(const ClockSettings& edited, ClockSettings& settings);

@@ -208,8 +208,8 @@ void CTaskbarClockApp::CheckWorkingTime() {
     if (!m_tracker.Check(elapsed))
         return;
     // Held in full screen or paused: the tracker keeps counting and asks again next tick.
-    m_gate.SetHoldInFullScreen(m_taskbarSettings.HoldReminderInFullScreen);
-    if (!m_gate.MayOpen(m_seams.pfnNow(), m_bFullScreen))
+    if (!m_gate.MayOpen(m_seams.pfnNow(),
+                        m_bFullScreen && m_taskbarSettings.HoldReminderInFullScreen))
         return;
     if (m_reminder.Show(this, elapsed))
         m_tracker.Reminded();
@@ -319,15 +319,9 @@ void CTaskbarClockApp::OnTaskbarEvent(DWORD event, HWND hwnd) {
 }
 
 void CTaskbarClockApp::ApplySettings(const ClockSettings& settings) {
-    m_settings.Alignment = settings.Alignment;
-    m_settings.Format = settings.Format;
-    m_settings.TrackWorkingTime = settings.TrackWorkingTime;
-    m_settings.WorkingSecondsThreshold = settings.WorkingSecondsThreshold;
-    m_settings.ShadowText = settings.ShadowText;
-    m_settings.BoldText = settings.BoldText;
+    TakeEditedSettings(settings, m_settings);
     m_tracker.SetRules(m_settings);
     SaveSettings(m_settings);
-    m_strText.clear();
     DisplayedClockText(m_seams.pfnNow(), m_settings.Format, m_strText);
     for (const auto& clock : m_clocks)
         clock->Refresh();

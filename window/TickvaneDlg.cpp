@@ -68,15 +68,11 @@ void CTickvaneDlg::SetFormat(const std::string& format) {
 std::string CTickvaneDlg::GetFormat() const { return m_settings.Format; }
 
 void CTickvaneDlg::ApplySettings(const ClockSettings& settings) {
-    m_settings.Alignment = settings.Alignment;
-    SetFormat(settings.Format);
-    m_settings.TrackWorkingTime = settings.TrackWorkingTime;
-    m_settings.WorkingSecondsThreshold = settings.WorkingSecondsThreshold;
-    m_settings.ShadowText = settings.ShadowText;
-    if (settings.BoldText != m_settings.BoldText) {
-        m_settings.BoldText = settings.BoldText;
+    const bool boldChanged = settings.BoldText != m_settings.BoldText;
+    TakeEditedSettings(settings, m_settings);
+    SetFormat(m_settings.Format);
+    if (boldChanged)
         RebuildFont();
-    }
     m_tracker.SetRules(m_settings);
     SaveSettings(m_settings);
     UpdateClockText(true);

@@ -102,7 +102,6 @@ TEST_P(ReminderGateTimeline, FollowsTheRows) {
     ClockSettings rules;  // 30 s idle, 1800 s of work, cleared after a reminder
     tracker.SetRules(rules);
     CReminderGate gate;
-    gate.SetHoldInFullScreen(timeline.hold);
 
     for (size_t row = 0; row < timeline.ticks.size(); ++row) {
         const Tick& tick = timeline.ticks[row];
@@ -118,7 +117,7 @@ TEST_P(ReminderGateTimeline, FollowsTheRows) {
         // The taskbar program's tick.
         int opened = NOTHING;
         DateTimeSpan elapsed;
-        if (tracker.Check(elapsed) && gate.MayOpen(g_now, tick.fullScreen)) {
+        if (tracker.Check(elapsed) && gate.MayOpen(g_now, tick.fullScreen && timeline.hold)) {
             opened = static_cast<int>(elapsed.TotalMinutes());
             tracker.Reminded();
         }

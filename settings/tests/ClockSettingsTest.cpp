@@ -157,6 +157,29 @@ TEST_F(ClockSettingsTest, ReadOnlyValuesAreReadAndSurviveEverySave) {
     EXPECT_EQ(ValueNames(HKEY_CURRENT_USER, KEY).size(), 8u);
 }
 
+TEST(ClockSettingsRecord, TakingEditedSettingsKeepsTheReadOnlyOnes) {
+    ClockSettings edited;
+    edited.Format = "%H";
+    edited.Alignment = 2;
+    edited.BoldText = false;
+    edited.ShadowText = false;
+    edited.TrackWorkingTime = false;
+    edited.WorkingSecondsThreshold = 60;
+    edited.IdleSecondsThreshold = 5;
+    edited.ClearWorkingTimeAfterWarning = false;
+    ClockSettings s;
+    s.IdleSecondsThreshold = 120;
+    TakeEditedSettings(edited, s);
+    EXPECT_EQ(s.Format, "%H");
+    EXPECT_EQ(s.Alignment, 2);
+    EXPECT_FALSE(s.BoldText);
+    EXPECT_FALSE(s.ShadowText);
+    EXPECT_FALSE(s.TrackWorkingTime);
+    EXPECT_EQ(s.WorkingSecondsThreshold, 60);
+    EXPECT_EQ(s.IdleSecondsThreshold, 120);
+    EXPECT_TRUE(s.ClearWorkingTimeAfterWarning);
+}
+
 TEST_F(ClockSettingsTest, SavingNeverCreatesTheReadOnlyValues) {
     ClockSettings s;
     s.IdleSecondsThreshold = 120;
